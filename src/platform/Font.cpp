@@ -1,0 +1,58 @@
+#include "platform/Font.h"
+
+#include <stdexcept>
+
+#include "platform/CaseMap.h"
+
+namespace engine {
+namespace {
+TFontSystem* GScreenFonts = nullptr;
+}
+
+TSize TPlatformFont::TextExtent(std::u16string_view text, int charExtra) const {
+  std::vector<int> advances;
+  Advances(text, advances);
+  int width = 0;
+  for (std::size_t i = 0; i < advances.size(); ++i) {
+    width += advances[i];
+    bool secondHalf = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+    if (!secondHalf) width += charExtra;
+  }
+  return TSize{width, Metrics().tmHeight};
+}
+
+int TPlatformFont::FitCount(std::u16string_view text, int maxWidth, int charExtra, std::vector<int>* extents) const {
+  std::vector<int> advances;
+  Advances(text, advances);
+  if (extents) extents->assign(advances.size(), 0);
+  int width = 0;
+  int fit = 0;
+  bool stillFits = true;
+  for (std::size_t i = 0; i < advances.size(); ++i) {
+    width += advances[i];
+    bool secondHalf = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+    if (!secondHalf) width += charExtra;
+    if (extents) (*extents)[i] = width;
+    if (stillFits && width <= maxWidth) fit = static_cast<int>(i) + 1;
+    else stillFits = false;
+    if (!stillFits && !extents) break;
+  }
+  return fit;
+}
+
+bool TFontSystem::IsInstalled(std::u16string_view family) const {
+  std::u16string wanted = LowerCase16(family);
+  for (const auto& f : InstalledFamilies())
+    if (LowerCase16(f) == wanted) return true;
+  return false;
+}
+
+TFontSystem& ScreenFonts() {
+  if (!GScreenFonts) throw std::logic_error("no screen font system has been set");
+  return *GScreenFonts;
+}
+
+void SetScreenFonts(TFontSystem* fonts) { GScreenFonts = fonts; }
+bool HasScreenFonts() { return GScreenFonts != nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "platform/fake/FakeFontSystem.h"
+
+#include <cmath>
+
+namespace engine {
+
+TFakeFont::TFakeFont(const TFontSpec& spec) : FSpec(spec) {
+  FPixelSize = spec.Height == 0 ? 16 : std::abs(spec.Height);
+  FMetric.tmAscent = static_cast<int>(std::lround(FPixelSize * 0.8));
+  FMetric.tmDescent = FPixelSize - FMetric.tmAscent;
+  FMetric.tmHeight = FPixelSize;
+  FMetric.tmAveCharWidth = FPixelSize;
+  FMetric.tmMaxCharWidth = FPixelSize;
+  FMetric.tmCharSet = spec.CharSet == DEFAULT_CHARSET ? ANSI_CHARSET : spec.CharSet;
+}
+
+void TFakeFont::Advances(std::u16string_view text, std::vector<int>& advances) const {
+  advances.assign(text.size(), FPixelSize);
+  for (std::size_t i = 1; i < text.size(); ++i)
+    if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) advances[i] = 0;
+}
+
+TFakeFontSystem::TFakeFontSystem() : Families{u"Times New Roman", u"Arial", u"Courier New"} {}
+
+std::unique_ptr<TPlatformFont> TFakeFontSystem::CreateFont(const TFontSpec& spec) const {
+  return std::make_unique<TFakeFont>(spec);
+}
+
+}  // namespace engine

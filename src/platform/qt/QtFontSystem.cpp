@@ -1,0 +1,114 @@
+#include "platform/qt/QtFontSystem.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+struct TAlias {
+  const char16_t* Classic;
+  const char* Liberation;
+};
+constexpr TAlias kAliases[] = {
+    {u"Arial", "Liberation Sans"},
+    {u"Times New Roman", "Liberation Serif"},
+    {u"Courier New", "Liberation Mono"},
+};
+
+QFont MakeFont(const TFontSpec& spec, int pixelSize) {
+  QFont f(QtFamilyFor(spec.Name));
+  f.setPixelSize(std::max(1, pixelSize));
+  f.setBold(spec.Style & fsBold);
+  f.setItalic(spec.Style & fsItalic);
+  f.setUnderline(spec.Style & fsUnderline);
+  f.setStrikeOut(spec.Style & fsStrikeOut);
+  f.setKerning(false);  // text is measured character by character, as laid out
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+// The average character width of text: lower-case letters and the space weighted by how
+// often they occur in English, per thousand letters (the classic definition of the value).
+int WeightedAverageWidth(const QFontMetricsF& fm) {
+  static constexpr int kWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
+                                       56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
+  double sum = 166 * fm.horizontalAdvance(QChar(' '));
+  for (int i = 0; i < 26; ++i) sum += kWeights[i] * fm.horizontalAdvance(QChar('a' + i));
+  return std::max(1, static_cast<int>(std::lround(sum / 1000)));
+}
+
+}  // namespace
+
+QString QtFamilyFor(std::u16string_view name) {
+  QString requested = QString::fromStdU16String(std::u16string(name));
+  for (const auto& a : kAliases)
+    if (requested.compare(QString::fromStdU16String(a.Classic), Qt::CaseInsensitive) == 0 &&
+        QFontDatabase::hasFamily(a.Liberation))
+      return QString::fromLatin1(a.Liberation);
+  return requested;
+}
+
+TQtFont::TQtFont(const TFontSpec& spec) : FSpec(spec) {
+  if (spec.Height <= 0) {
+    FFont = MakeFont(spec, -spec.Height == 0 ? 16 : -spec.Height);
+  } else {
+    // A cell height: choose the pixel size whose ascent + descent comes closest to it.
+    QFont probe = MakeFont(spec, spec.Height);
+    QFontMetrics pm(probe);
+    int cell = std::max(1, pm.ascent() + pm.descent());
+    FFont = MakeFont(spec, static_cast<int>(std::lround(double(spec.Height) * spec.Height / cell)));
+  }
+  // Ascent and descent round up, so that a line holds every glyph whole.
+  QFontMetricsF fm(FFont);
+  FMetric.tmAscent = static_cast<int>(std::ceil(fm.ascent() - 0.01));
+  FMetric.tmDescent = static_cast<int>(std::ceil(fm.descent() - 0.01));
+  FMetric.tmHeight = FMetric.tmAscent + FMetric.tmDescent;
+  FMetric.tmInternalLeading = std::max(0, FMetric.tmHeight - FFont.pixelSize());
+  FMetric.tmExternalLeading = std::max(0, static_cast<int>(std::lround(fm.leading())));
+  FMetric.tmAveCharWidth = WeightedAverageWidth(fm);
+  FMetric.tmMaxCharWidth = static_cast<int>(std::ceil(fm.maxWidth()));
+  FMetric.tmCharSet = spec.CharSet == DEFAULT_CHARSET ? ANSI_CHARSET : spec.CharSet;
+}
+
+void TQtFont::Advances(std::u16string_view text, std::vector<int>& advances) const {
+  advances.assign(text.size(), 0);
+  QFontMetrics fm(FFont);
+  if (FLatinAdvances.empty()) {
+    FLatinAdvances.resize(256);
+    for (int c = 0; c < 256; ++c) FLatinAdvances[c] = fm.horizontalAdvance(QChar(c));
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c < 256) {
+      advances[i] = FLatinAdvances[c];
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      QString pair(reinterpret_cast<const QChar*>(text.data() + i), 2);
+      advances[i] = fm.horizontalAdvance(pair);
+      ++i;
+    } else {
+      advances[i] = fm.horizontalAdvance(QChar(c));
+    }
+  }
+}
+
+TQtFontSystem::TQtFontSystem() {
+  for (const QString& f : QFontDatabase::families()) FFamilies.push_back(f.toStdU16String());
+  for (const auto& a : kAliases)
+    if (QFontDatabase::hasFamily(a.Liberation) && !IsInstalled(a.Classic)) FFamilies.emplace_back(a.Classic);
+}
+
+int TQtFontSystem::PixelsPerInch() const {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return 96;
+  return std::max(1, static_cast<int>(std::lround(screen->logicalDotsPerInch())));
+}
+
+std::unique_ptr<TPlatformFont> TQtFontSystem::CreateFont(const TFontSpec& spec) const {
+  return std::make_unique<TQtFont>(spec);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Fonts of the screen through Qt: families from the font database, metrics from QFontMetrics.
+// "Arial", "Times New Roman" and "Courier New" resolve to the metric-compatible Liberation
+// families when those are installed, and count as installed.
+
+#include <QFont>
+
+#include "platform/Font.h"
+
+namespace engine {
+
+class TQtFont : public TPlatformFont {
+ public:
+  explicit TQtFont(const TFontSpec& spec);
+  const TFontSpec& Spec() const override { return FSpec; }
+  TTextMetric Metrics() const override { return FMetric; }
+  void Advances(std::u16string_view text, std::vector<int>& advances) const override;
+  const QFont& Font() const { return FFont; }
+
+ private:
+  TFontSpec FSpec;
+  QFont FFont;
+  TTextMetric FMetric;
+  mutable std::vector<int> FLatinAdvances;  // advances of U+0000..U+00FF, measured once
+};
+
+class TQtFontSystem : public TFontSystem {
+ public:
+  TQtFontSystem();
+  std::vector<std::u16string> InstalledFamilies() const override { return FFamilies; }
+  int PixelsPerInch() const override;
+  std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& spec) const override;
+
+ private:
+  std::vector<std::u16string> FFamilies;
+};
+
+// The family Qt is asked for when name is requested (Liberation for the three classic faces).
+QString QtFamilyFor(std::u16string_view name);
+
+}  // namespace engine

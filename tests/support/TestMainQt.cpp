@@ -1,0 +1,26 @@
+// Test main for tests that use Qt. Discovery and headless runs use the offscreen platform;
+// tests run under Xvfb keep the DISPLAY they were given.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <cstdlib>
+
+#include "platform/qt/QtFontSystem.h"
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+  QFont font = QApplication::font();
+  font.setStyleStrategy(QFont::NoAntialias);
+  QApplication::setFont(font);
+  engine::TQtFontSystem fonts;
+  engine::SetScreenFonts(&fonts);
+  int result = RUN_ALL_TESTS();
+  engine::SetScreenFonts(nullptr);
+  return result;
+}

@@ -1,0 +1,73 @@
+// vellorin-tool css: the style-sheet parser on its own. Prints what the parser hands to the
+// style list (one line per selector and declaration) or to an element's property set.
+
+#include <cstdio>
+#include <string>
+
+#include "ToolCommands.h"
+#include "styles/StylePars.h"
+
+namespace tool {
+namespace {
+
+// The text as a JSON string. Bytes from 0x80 on are passed through as they are (a sheet
+// in UTF-8 stays readable); control characters are escaped.
+std::string JsonString(std::string_view s) {
+  std::string out = "\"";
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+// The folder part of a file name, with its final "/"; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+int RunCss(const std::vector<std::string>& args) {
+  if (args.size() == 2 && args[0] == "--attribute") {
+    engine::TRecordingPropertySink sink;
+    engine::ParsePropertyStr(args[1], sink);
+    for (const auto& e : sink.Entries) std::printf("%s %s\n", e.Prop.c_str(), JsonString(e.Value).c_str());
+    return ExitOk;
+  }
+  if (args.size() != 1 || args[0] == "--attribute") return UsageError("usage: css FILE | css --attribute TEXT");
+  std::string bytes;
+  if (!ReadFileBytes(args[0], bytes)) return UsageError("cannot read " + args[0]);
+  engine::TRecordingRuleSink sink;
+  engine::DoStyleText(sink, bytes, FolderOf(args[0]), true);
+  std::string line;
+  for (const auto& e : sink.Entries) {
+    line = JsonString(e.Selector);
+    line += ' ';
+    line += e.Prop;
+    line += ' ';
+    line += JsonString(e.Value);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  return ExitOk;
+}
+
+const TToolCommandRegistration registration({
+    "css",
+    "FILE | --attribute TEXT",
+    "parse a linked style sheet (or a STYLE attribute) and print each declaration handed on",
+    RunCss,
+});
+
+}  // namespace
+}  // namespace tool

@@ -570,11 +570,10 @@ void TStyleParser::ProcessDeclaration(std::string_view name, std::string_view va
 // ProcessProperty for a sheet (every selector of the rule, in order), MyProcess for a
 // STYLE attribute.
 void TStyleParser::Emit(std::string_view prop, std::string_view value) {
-  if (FProps != nullptr) {
-    FProps->AddPropertyByName(prop, value);
-    return;
-  }
-  for (std::size_t i = 0; i < FSelCount; ++i) FRules->AddModifyProp(FSelectors[i], prop, value);
+  if (FProps != nullptr)
+    MyProcess(*FProps, prop, value);
+  else
+    ProcessProperty(*FRules, std::span<const std::string>(FSelectors.data(), FSelCount), prop, value);
 }
 
 // A url(...) value of a linked sheet made to name the file or address it means: relative to
@@ -710,6 +709,15 @@ void TStyleParser::DoListStyle(std::string_view value) {
 }
 
 }  // namespace
+
+void ProcessProperty(TStyleRuleSink& styles, std::span<const std::string> selectors, std::string_view prop,
+                     std::string_view value) {
+  for (const auto& selector : selectors) styles.AddModifyProp(selector, prop, value);
+}
+
+void MyProcess(TPropertyNameSink& styles, std::string_view prop, std::string_view value) {
+  styles.AddPropertyByName(prop, value);
+}
 
 void DoStyle(TStyleRuleSink& styles, char& c, const CharFunction& gc, std::string_view aPath, bool fromLink) {
   TStyleParser parser(styles, &gc);

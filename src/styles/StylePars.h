@@ -7,6 +7,7 @@
 // passed over. Keys and values other than the font shorthand's come out in lower case.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,12 @@ void ParsePropertyStr(std::string_view propertyStr, TPropertyNameSink& propty);
 // pseudo-classes. "a#top.x" and "a.x#top" both give "a.x#top".
 std::string SortContextualItems(std::string_view s);
 std::u16string SortContextualItems(std::u16string_view s);
+
+// The two sinks of finished declarations. A sheet's declaration goes to every selector of
+// its rule, in order; a STYLE attribute's to the element's values.
+void ProcessProperty(TStyleRuleSink& styles, std::span<const std::string> selectors, std::string_view prop,
+                     std::string_view value);
+void MyProcess(TPropertyNameSink& styles, std::string_view prop, std::string_view value);
 
 // Helpers of the parser, published for tests.
 

@@ -1,5 +1,10 @@
-# Runs TOOL css INPUT and compares its standard output with the file EXPECTED, byte for byte.
-execute_process(COMMAND ${TOOL} css ${INPUT} OUTPUT_VARIABLE actual RESULT_VARIABLE rc)
+# Runs TOOL css with ARGS (a ;-list), or TOOL css --attribute ATTRIBUTE, and compares its
+# standard output with the file EXPECTED, byte for byte.
+if(DEFINED ATTRIBUTE)
+  execute_process(COMMAND ${TOOL} css --attribute "${ATTRIBUTE}" OUTPUT_VARIABLE actual RESULT_VARIABLE rc)
+else()
+  execute_process(COMMAND ${TOOL} css ${ARGS} OUTPUT_VARIABLE actual RESULT_VARIABLE rc)
+endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "vellorin-tool css exited with ${rc}")
 endif()

@@ -282,7 +282,21 @@ class TStyleParser {
  private:
   char ReadText();
   char GetC();
-  void GetCh();
+  // The next character outside comments; plain characters of in-memory text take the
+  // short way.
+  void GetCh() {
+    if (Back == 0 && FCur < FEnd) {
+      char c = *FCur;
+      if (c != '/' && c != '\r' && c != '\n' && c != '\t' && c != 0) {
+        ++FCur;
+        FAfterCR = false;
+        LCh = c;
+        return;
+      }
+    }
+    GetChSlow();
+  }
+  void GetChSlow();
   void SkipWhiteSpace() {
     while (LCh == ' ') GetCh();
   }
@@ -355,7 +369,7 @@ char TStyleParser::GetC() {
 
 // The next character outside comments. A comment runs to "*/", or to a "<" (which it eats)
 // or the end of data.
-void TStyleParser::GetCh() {
+void TStyleParser::GetChSlow() {
   LCh = GetC();
   while (LCh == '/') {
     char next = GetC();

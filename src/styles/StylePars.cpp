@@ -161,12 +161,13 @@ bool IsIntegerAbove99(std::string_view w) {
   return v > 99 && v <= 2147483647LL;
 }
 
-// The address of a url(...) value: the text after its first four characters up to ")",
-// without one pair of enclosing quotes.
+// The address of a url(...) value: the text after "url(" up to ")", without one pair of
+// enclosing quotes.
 // FIXME: the property model publishes the same ReadURL; use it once both share a library.
 std::string ReadURL(std::string_view item) {
-  if (!Contains(item, "url(")) return {};
-  std::string_view s = item.size() > 4 ? item.substr(4) : std::string_view();
+  std::size_t at = item.find("url(");
+  if (at == npos) return {};
+  std::string_view s = item.substr(at + 4);
   if (std::size_t close = s.find(')'); close != npos) s = s.substr(0, close);
   if (s.size() > 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
     s = s.substr(1, s.size() - 2);

@@ -20,6 +20,8 @@ TEST(UrlSubs, HTMLToDosDecodesEscapesAndMakesPosixNames) {
       {"file://server/share/x.htm", "//server/share/x.htm"},  // not a local host: kept as a network name
       {"file:x.htm", "file:x.htm"},                          // no separator: escapes only
       {"dir\\x.htm", "dir/x.htm"},
+      {"c:\\dir\\a.htm", "c:/dir/a.htm"},                  // no drive letters here
+      {"file:///C|/dir/a%20b.htm", "/C|/dir/a b.htm"},
       {"dir/x.htm", "dir/x.htm"},
       {"..\\up\\x.htm", "../up/x.htm"},
       {"%41bc", "%41bc"},            // a "%" at the very start stops decoding

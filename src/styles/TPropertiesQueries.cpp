@@ -46,6 +46,7 @@ void TProperties::GetBackgroundPos(int emSize, int exSize, PtPositionRec& p) con
         // "center left": the first word was the vertical position after all.
         if (w == 1 && !firstWasVertical) p[1] = p[0];
         p[0].PosType = word == u"left" ? pLeft : pRight;
+        p[0].Value = 0;
       } else if (word == u"top" || word == u"bottom") {
         p[1].PosType = word == u"top" ? pTop : pBottom;
         if (w == 0) {

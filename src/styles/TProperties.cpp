@@ -33,13 +33,29 @@ const TPropValue& Normal() {
 
 bool IsTableSection(std::u16string_view tag) { return tag == u"thead" || tag == u"tbody" || tag == u"tfoot"; }
 
-// The value a child with this tag takes for index from the set below it.
-TPropValue InheritedValue(int i, std::u16string_view tag, const TProperties& source) {
-  if (source.PropTag == u"span") return i == Ord(BorderStyle) ? TPropValue() : source.Props.V[i];
-  if (IsTableSection(source.PropTag)) return source.Props.V[i];
+// What a parent passes on: a span everything but its border style, a table section
+// everything, any other element the inherited properties only.
+enum class TParentKind { Span, TableSection, Other };
+
+TParentKind KindOf(const TProperties& parent) {
+  if (parent.PropTag == u"span") return TParentKind::Span;
+  if (IsTableSection(parent.PropTag)) return TParentKind::TableSection;
+  return TParentKind::Other;
+}
+
+// The value a child takes for index from the set below it; isTable: the child is a table.
+TPropValue InheritedValue(int i, TParentKind kind, bool isTable, const TProperties& source) {
+  switch (kind) {
+    case TParentKind::Span:
+      return i == Ord(BorderStyle) ? TPropValue() : source.Props.V[i];
+    case TParentKind::TableSection:
+      return source.Props.V[i];
+    case TParentKind::Other:
+      break;
+  }
   if (InBoxGroup(i)) return TPropValue(IntNull);
   if (!kInherited[i]) return TPropValue();
-  if (i == Ord(WordWrap) && tag == u"table") return Normal();
+  if (i == Ord(WordWrap) && isTable) return Normal();
   return source.Props.V[i];
 }
 
@@ -95,8 +111,10 @@ void TProperties::CopyDefault(const TProperties& source) {
 }
 
 void TProperties::Inherit(std::u16string_view tag, const TProperties& source) {
-  for (int i = 0; i < PropCount; ++i) Props.V[i] = InheritedValue(i, tag, source);
-  if (IsTableSection(source.PropTag)) Originals = source.Originals;
+  TParentKind kind = KindOf(source);
+  bool isTable = tag == u"table";
+  for (int i = 0; i < PropCount; ++i) Props.V[i] = InheritedValue(i, kind, isTable, source);
+  if (kind == TParentKind::TableSection) Originals = source.Originals;
   DefFontname = source.DefFontname;
   FontBG = source.FontBG;
   Charset = source.Charset;
@@ -114,8 +132,10 @@ void TProperties::Inherit(std::u16string_view tag, const TProperties& source) {
 // NB: a value the element did not set itself is derived again by the rule Inherit uses, so a
 // child of a block does not pick up the block's margins, borders or background here either.
 void TProperties::Update(const TProperties& source, TStyleList* styles, int i) {
+  TParentKind kind = KindOf(source);
+  bool isTable = PropTag == u"table";
   for (int k = 0; k < PropCount; ++k)
-    if (!Originals[k]) Props.V[k] = InheritedValue(k, PropTag, source);
+    if (!Originals[k]) Props.V[k] = InheritedValue(k, kind, isTable, source);
   TheFont.reset();
   if (FIArray) {
     if (source.InLink) {

@@ -1,6 +1,7 @@
 // Matching an element against the style list and merging the rules that apply.
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "styles/StyleUtils.h"
@@ -30,49 +31,55 @@ struct TCompound {
   bool DirectParent = false;  // must match the parent of the element the previous compound matched
 };
 
-// Cuts a key at its spaces (at most nine times; the tenth compound keeps the rest); the
-// ancestor count and sequence number that lead the second compound are dropped.
-std::vector<std::u16string> SplitKey(std::u16string_view key) {
-  std::vector<std::u16string> parts;
-  std::size_t start = 0;
-  while (start < key.size()) {
-    std::size_t space = parts.size() < 9 ? key.find(u' ', start) : std::u16string_view::npos;
-    if (space == std::u16string_view::npos) space = key.size();
-    if (space > start) parts.emplace_back(key.substr(start, space - start));
-    start = space + 1;
+constexpr std::size_t kMaxCompounds = 10;
+
+// Takes one compound apart: the text after the first ":" is its pseudo-class, then after the
+// first "#" its id, then after the first "." its classes, and the rest its tag. A ">" marks a
+// compound that must match a direct parent; storage holds the text without it.
+TCompound ParseCompound(std::u16string_view text, std::u16string& storage, bool allowChildMarker) {
+  TCompound c;
+  if (allowChildMarker && text.find(u'>') != std::u16string_view::npos) {
+    c.DirectParent = true;
+    storage.assign(text);
+    std::erase(storage, u'>');
+    text = storage;
   }
-  if (parts.size() >= 2) {
-    std::size_t digits = 0;
-    while (digits < parts[1].size() && parts[1][digits] >= u'0' && parts[1][digits] <= u'9') ++digits;
-    parts[1].erase(0, digits);
+  std::size_t colon = text.find(u':');
+  if (colon != std::u16string_view::npos) {
+    c.Pseudo = text.substr(colon + 1);
+    text = text.substr(0, colon);
   }
-  return parts;
+  std::size_t hash = text.find(u'#');
+  if (hash != std::u16string_view::npos) {
+    c.ID = text.substr(hash + 1);
+    text = text.substr(0, hash);
+  }
+  std::size_t dot = text.find(u'.');
+  if (dot != std::u16string_view::npos) {
+    c.Classes = text.substr(dot + 1);
+    text = text.substr(0, dot);
+  }
+  c.Tag = text;
+  return c;
 }
 
-TCompound ParseCompound(std::u16string& text, bool allowChildMarker) {
-  TCompound c;
-  if (allowChildMarker && text.find(u'>') != std::u16string::npos) {
-    c.DirectParent = true;
-    std::erase(text, u'>');
+// The compounds of a key after the subject: cut at spaces (the last of ten keeps the rest),
+// with the ancestor count and sequence number that lead the first one dropped.
+std::size_t SplitAncestors(std::u16string_view rest, std::array<std::u16string_view, kMaxCompounds>& parts) {
+  std::size_t n = 0;
+  while (!rest.empty() && n < parts.size()) {
+    std::size_t space = n + 1 < parts.size() ? rest.find(u' ') : std::u16string_view::npos;
+    std::u16string_view part = rest.substr(0, space);
+    rest = space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
+    if (part.empty()) continue;
+    if (n == 0) {
+      std::size_t digits = 0;
+      while (digits < part.size() && part[digits] >= u'0' && part[digits] <= u'9') ++digits;
+      part.remove_prefix(digits);
+    }
+    parts[n++] = part;
   }
-  std::u16string_view rest = text;
-  std::size_t colon = rest.find(u':');
-  if (colon != std::u16string_view::npos) {
-    c.Pseudo = rest.substr(colon + 1);
-    rest = rest.substr(0, colon);
-  }
-  std::size_t hash = rest.find(u'#');
-  if (hash != std::u16string_view::npos) {
-    c.ID = rest.substr(hash + 1);
-    rest = rest.substr(0, hash);
-  }
-  std::size_t dot = rest.find(u'.');
-  if (dot != std::u16string_view::npos) {
-    c.Classes = rest.substr(dot + 1);
-    rest = rest.substr(0, dot);
-  }
-  c.Tag = rest;
-  return c;
+  return n;
 }
 
 // True when every dot-separated class of s1 is among those of s2.
@@ -149,33 +156,46 @@ void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16
   bool noHoverVisited = pseudo.empty() || (pseudo != u"hover" && pseudo != u"visited");
 
   if (styles) {
-    std::u16string t(tag), c(aClass), id(anID), ps(pseudo);
-    bool hasClass = !c.empty(), hasID = !id.empty(), hasPseudo = !ps.empty();
+    const bool hasClass = !aClass.empty(), hasID = !anID.empty(), hasPseudo = !pseudo.empty();
+    std::u16string key;
+    key.reserve(tag.size() + aClass.size() + anID.size() + pseudo.size() + 8);
+    auto merge = [&](std::initializer_list<std::u16string_view> parts) {
+      key.clear();
+      for (auto part : parts) key += part;
+      MergeItems(*styles, key);
+    };
     // Simple rules, in the order that decides which wins: tag, class, id, each with and
     // without the pseudo-class.
-    if (tag == u"a" && hasPseudo) MergeItems(*styles, u"::" + ps);
-    if (noHoverVisited) MergeItems(*styles, t);
-    if (hasPseudo) MergeItems(*styles, u":" + ps);
-    if (hasClass && noHoverVisited) MergeItems(*styles, u"." + c);
-    if (hasClass && noHoverVisited) MergeItems(*styles, t + u"." + c);
-    if (hasPseudo) MergeItems(*styles, t + u":" + ps);
-    if (hasClass && hasPseudo) MergeItems(*styles, u"." + c + u":" + ps);
-    if (hasClass && hasPseudo) MergeItems(*styles, t + u"." + c + u":" + ps);
+    if (tag == u"a" && hasPseudo) merge({u"::", pseudo});
+    if (noHoverVisited) merge({tag});
+    if (hasPseudo) merge({u":", pseudo});
+    if (hasClass && noHoverVisited) merge({u".", aClass});
+    if (hasClass && noHoverVisited) merge({tag, u".", aClass});
+    if (hasPseudo) merge({tag, u":", pseudo});
+    if (hasClass && hasPseudo) merge({u".", aClass, u":", pseudo});
+    if (hasClass && hasPseudo) merge({tag, u".", aClass, u":", pseudo});
     if (hasID) {
-      MergeItems(*styles, u"#" + id);
-      MergeItems(*styles, t + u"#" + id);
-      if (hasClass) MergeItems(*styles, u"." + c + u"#" + id);
-      if (hasPseudo) MergeItems(*styles, u"#" + id + u":" + ps);
-      if (hasPseudo) MergeItems(*styles, t + u"#" + id + u":" + ps);
-      if (hasClass) MergeItems(*styles, t + u"." + c + u"#" + id);
-      MergeItems(*styles, u"." + c + u"#" + id + u":" + ps);
-      MergeItems(*styles, t + u"." + c + u"#" + id + u":" + ps);
+      merge({u"#", anID});
+      merge({tag, u"#", anID});
+      if (hasClass) merge({u".", aClass, u"#", anID});
+      if (hasPseudo) merge({u"#", anID, u":", pseudo});
+      if (hasPseudo) merge({tag, u"#", anID, u":", pseudo});
+      if (hasClass) merge({tag, u".", aClass, u"#", anID});
+      merge({u".", aClass, u"#", anID, u":", pseudo});
+      merge({tag, u".", aClass, u"#", anID, u":", pseudo});
     }
-    // Contextual rules come after every simple one and override them.
-    for (const std::u16string& prefix : {t, u"." + c, u":" + ps}) {
+    // Contextual rules come after every simple one and override them. NB: without a class
+    // (or pseudo-class) no rule under "." (or ":") can fit the element, so those scans,
+    // which would only pass over every such key, are left out.
+    const std::u16string_view prefixes[3][2] = {{tag, {}}, {u".", aClass}, {u":", pseudo}};
+    for (int k = 0; k < 3; ++k) {
+      const auto& prefixParts = prefixes[k];
+      if (k > 0 && prefixParts[1].empty()) continue;
+      key.assign(prefixParts[0]);
+      key += prefixParts[1];
       int i = 0;
-      styles->Find(prefix, i);
-      while (i < styles->Count() && StartsWithKey(styles->Strings(i), prefix) &&
+      styles->Find(key, i);
+      while (i < styles->Count() && StartsWithKey(styles->Strings(i), key) &&
              CheckForContextual(*styles, i, tag, aClass, anID, pseudo, stackIndex))
         ++i;
     }
@@ -194,26 +214,29 @@ void TProperties::MergeItems(const TStyleList& styles, std::u16string_view key) 
 bool TProperties::CheckForContextual(const TStyleList& styles, int entry, std::u16string_view tag,
                                      std::u16string_view aClass, std::u16string_view anID,
                                      std::u16string_view pseudo, int stackIndex) {
-  std::vector<std::u16string> parts = SplitKey(styles.Strings(entry));
-  if (parts.empty()) return false;
-  std::vector<TCompound> a;
-  a.reserve(parts.size());
-  for (std::size_t k = 0; k < parts.size(); ++k) a.push_back(ParseCompound(parts[k], k > 0));
-  const TCompound& subject = a[0];
+  std::u16string_view key = styles.Strings(entry);
+  std::size_t space = key.find(u' ');
+  std::u16string unused;
+  const TCompound subject = ParseCompound(key.substr(0, space), unused, false);
   bool goOn = subject.Tag == tag || subject.Classes == aClass || subject.Pseudo == pseudo;
-  if (a.size() == 1) return goOn;
+  std::array<std::u16string_view, kMaxCompounds> parts;
+  std::size_t ancestors = space == std::u16string_view::npos ? 0 : SplitAncestors(key.substr(space + 1), parts);
+  if (ancestors == 0) return goOn;  // not contextual: merged with the simple rules
   bool fits = (subject.Tag.empty() || subject.Tag == tag) && (subject.Classes.empty() || subject.Classes == aClass) &&
               (subject.ID.empty() || subject.ID == anID) &&
               (subject.Pseudo == pseudo || (subject.Pseudo.empty() && pseudo == u"link"));
   if (!fits) return goOn;
+  std::array<std::u16string, kMaxCompounds> storage;
+  std::array<TCompound, kMaxCompounds> a;
+  for (std::size_t k = 0; k < ancestors; ++k) a[k] = ParseCompound(parts[k], storage[k], true);
   const TProperties* rule = styles.Objects(entry);
   TPropStack& stack = PropStack();
   // Ancestors from the parent down; the document's base set never takes part.
   int from = (stackIndex >= 0 ? stackIndex : stack.Count()) - 1;
-  std::size_t k = 1;
-  for (int s = from; s >= 1 && k < a.size(); --s) {
+  std::size_t k = 0;
+  for (int s = from; s >= 1 && k < ancestors; --s) {
     if (FitsSet(a[k], *stack.GetProp(s))) {
-      if (k + 1 == a.size() && rule) Merge(*rule);
+      if (k + 1 == ancestors && rule) Merge(*rule);
       ++k;
     } else if (a[k].DirectParent) {
       break;

@@ -10,11 +10,19 @@ namespace engine {
 TStyleList::TStyleList() = default;
 TStyleList::~TStyleList() { Clear(); }
 
+namespace {
+// Keys are nearly always ASCII; the full case mapping only for the rest.
+inline char16_t KeyLower(char16_t c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+  return LowerChar16(c);
+}
+}  // namespace
+
 int TStyleList::CompareKeys(std::u16string_view a, std::u16string_view b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    char16_t ca = LowerChar16(a[i]);
-    char16_t cb = LowerChar16(b[i]);
+    char16_t ca = KeyLower(a[i]);
+    char16_t cb = KeyLower(b[i]);
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;

@@ -1,0 +1,265 @@
+#include "styles/StyleUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/CaseMap.h"
+#include "platform/Font.h"
+
+namespace engine {
+
+double DefPointSize = 12.0;
+
+const std::array<std::u16string_view, PropCount> PropWords = {
+    u"font-family", u"font-size", u"font-style", u"font-weight", u"text-align", u"text-decoration",
+    u"letter-spacing", u"border-style", u"color", u"background-color", u"border-color",
+    u"margin-top", u"margin-right", u"margin-bottom", u"margin-left",
+    u"padding-top", u"padding-right", u"padding-bottom", u"padding-left",
+    u"border-top-width", u"border-right-width", u"border-bottom-width", u"border-left-width",
+    u"border-top-color", u"border-right-color", u"border-bottom-color", u"border-left-color",
+    u"border-top-style", u"border-right-style", u"border-bottom-style", u"border-left-style",
+    u"width", u"height", u"top", u"bottom", u"right", u"left",
+    u"visibility", u"line-height", u"background-image", u"background-position",
+    u"background-repeat", u"background-attachment", u"vertical-align", u"position", u"z-index",
+    u"list-style-type", u"list-style-image", u"float", u"clear", u"text-indent",
+    u"page-break-before", u"page-break-after", u"page-break-inside", u"text-transform",
+    u"word-wrap", u"font-variant", u"border-collapse", u"overflow", u"display",
+};
+
+const std::u16string& TPropValue::Str() const {
+  static const std::u16string kEmpty;
+  return IsString() ? *std::get<3>(FValue) : kEmpty;
+}
+
+bool operator==(const TPropValue& a, const TPropValue& b) {
+  if (a.FValue.index() != b.FValue.index()) return false;
+  if (a.IsString()) return a.Str() == b.Str();
+  return a.FValue == b.FValue;
+}
+
+bool FindPropIndex(std::u16string_view propWord, PropIndices& propIndex) {
+  for (int i = 0; i < PropCount; ++i)
+    if (PropWords[i] == propWord) {
+      propIndex = PropAt(i);
+      return true;
+    }
+  return false;
+}
+
+std::u16string_view Trim16(std::u16string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && s[b] <= u' ') ++b;
+  while (e > b && s[e - 1] <= u' ') --e;
+  return s.substr(b, e - b);
+}
+
+std::u16string ToLower16(std::u16string_view s) { return LowerCase16(s); }
+
+int RoundToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  double r = std::nearbyint(v);
+  if (r >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (r <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Reads s whole as a decimal real number: [sign] digits [. digits], at least one digit, and
+// an exponent when allowExponent. Locale-independent.
+bool ParseReal(std::u16string_view s, bool allowExponent, double& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+  std::string ascii;
+  std::size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) { ascii += char(s[i++]); ++digits; }
+  if (i < s.size() && s[i] == u'.') {
+    ascii += '.';
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) { ascii += char(s[i++]); ++digits; }
+  }
+  if (digits == 0) return false;
+  bool negativeExponent = false;
+  if (allowExponent && i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    ascii += 'e';
+    ++i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+      negativeExponent = s[i] == u'-';
+      ascii += char(s[i++]);
+    }
+    std::size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) { ascii += char(s[i++]); ++expDigits; }
+    if (expDigits == 0) return false;
+  }
+  if (i != s.size()) return false;
+  if (ascii.front() == '.') ascii.insert(ascii.begin(), '0');
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+  if (ec == std::errc::result_out_of_range) v = negativeExponent ? 0.0 : HUGE_VAL;
+  else if (ec != std::errc()) return false;
+  value = negative ? -v : v;
+  return true;
+}
+
+struct TNumberAndUnit {
+  double Number = 0;
+  std::u16string_view Unit;
+};
+
+// The leading decimal number of a length and its unit. An "e" ends the number, so "2em" is
+// 2 and "em"; a text that is a number with an exponent and nothing else is read whole.
+TNumberAndUnit SplitNumber(std::u16string_view str) {
+  str = Trim16(str);
+  TNumberAndUnit r;
+  if (ParseReal(str, true, r.Number)) return r;
+  std::size_t end = 0;
+  while (end < str.size() && (IsDigit(str[end]) || str[end] == u'.' || str[end] == u'+' || str[end] == u'-')) ++end;
+  while (end > 0 && !ParseReal(str.substr(0, end), false, r.Number)) --end;
+  if (end == 0) r.Number = 0;
+  r.Unit = Trim16(str.substr(end));
+  return r;
+}
+
+double Ppi() { return ScreenFonts().PixelsPerInch(); }
+
+}  // namespace
+
+bool ReadReal(std::u16string_view s, double& value) { return ParseReal(s, true, value); }
+
+int LengthConv(std::u16string_view str, bool relative, int base, int emSize, int exSize, int deflt) {
+  auto [n, unit] = SplitNumber(str);
+  double v;
+  if (unit.empty()) v = relative ? n * base : n;
+  else if (unit == u"px") v = n;
+  else if (unit == u"%") v = n * base / 100;
+  else if (unit == u"em") v = n * emSize;
+  else if (unit == u"ex") v = n * exSize;
+  else if (unit == u"pt") v = n * Ppi() / 72;
+  else if (unit == u"in") v = n * Ppi();
+  else if (unit == u"cm") v = n * Ppi() / 2.54;
+  else if (unit == u"mm") v = n * Ppi() / 25.4;
+  else if (unit == u"pc") v = n * Ppi() / 6;
+  else return deflt;
+  return RoundToInt32(v);
+}
+
+double FontSizeConv(std::u16string_view str, double oldSize) {
+  auto [n, unit] = SplitNumber(str);
+  if (unit.empty() || unit == u"px") return 72 * n / Ppi();
+  if (unit == u"pt") return n;
+  if (unit == u"em") return oldSize * n;
+  if (unit == u"ex") return oldSize * n / 2;
+  if (unit == u"%") return oldSize * n / 100;
+  if (unit == u"in") return n * 72;
+  if (unit == u"cm") return n * 72 / 2.54;
+  if (unit == u"mm") return n * 72 / 25.4;
+  if (unit == u"pc") return n * 12;
+  if (unit == u"smaller") return oldSize * 0.75;
+  if (unit == u"larger") return oldSize * 1.25;
+  if (unit == u"xx-small") return DefPointSize / 1.5;
+  if (unit == u"x-small") return DefPointSize / 1.2;
+  if (unit == u"small") return DefPointSize;
+  if (unit == u"medium") return DefPointSize * 1.2;
+  if (unit == u"large") return DefPointSize * 1.5;
+  if (unit == u"x-large") return DefPointSize * 2;
+  if (unit == u"xx-large") return DefPointSize * 3;
+  return DefPointSize;
+}
+
+namespace {
+
+struct TFontNameCache {
+  const TFontSystem* Fonts = nullptr;
+  std::u16string Text;
+  std::u16string Result;
+};
+TFontNameCache GFontNameCache;
+
+// Generic family names and the faces that stand for them.
+struct TGeneric {
+  std::u16string_view Name;  // lower case
+  std::u16string_view Face;
+};
+constexpr TGeneric kGenerics[] = {
+    {u"serif", u"Times New Roman"}, {u"monospace", u"Courier New"}, {u"sans-serif", u"Arial"},
+    {u"cursive", u"Lucida Handwriting"}, {u"helvetica", u"Arial"},
+};
+
+std::u16string FontListItem(std::u16string_view item) {
+  item = Trim16(item);
+  std::u16string lower = LowerCase16(item);
+  for (const auto& g : kGenerics)
+    if (lower == g.Name) return std::u16string(g.Face);
+  if (!item.empty() && (item.front() == u'"' || item.front() == u'\'')) item.remove_prefix(1);
+  if (!item.empty() && (item.back() == u'"' || item.back() == u'\'')) item.remove_suffix(1);
+  return std::u16string(item);
+}
+
+}  // namespace
+
+void ClearFontNameCache() { GFontNameCache = {}; }
+
+std::u16string ReadFontName(std::u16string_view s) {
+  const TFontSystem* fonts = &ScreenFonts();
+  if (GFontNameCache.Fonts == fonts && GFontNameCache.Text == s) return GFontNameCache.Result;
+  std::u16string first;
+  std::u16string result;
+  bool haveFirst = false, found = false;
+  std::size_t start = 0;
+  while (start <= s.size() && !found) {
+    std::size_t comma = s.find(u',', start);
+    if (comma == std::u16string_view::npos) comma = s.size();
+    std::u16string item = FontListItem(s.substr(start, comma - start));
+    if (!haveFirst) {
+      first = item;
+      haveFirst = true;
+    }
+    if (!item.empty() && fonts->IsInstalled(item)) {
+      result = std::move(item);
+      found = true;
+    }
+    start = comma + 1;
+  }
+  if (!found) result = first;
+  GFontNameCache = {fonts, std::u16string(s), result};
+  return result;
+}
+
+AlignmentType AlignmentFromString(std::u16string_view s) {
+  using enum AlignmentType;
+  std::u16string l = LowerCase16(s);
+  if (l == u"top") return ATop;
+  if (l == u"middle" || l == u"absmiddle" || l == u"center") return AMiddle;
+  if (l == u"left") return ALeft;
+  if (l == u"right") return ARight;
+  if (l == u"bottom") return ABottom;
+  if (l == u"baseline") return ABaseline;
+  if (l == u"justify") return AJustify;
+  return ANone;
+}
+
+BorderStyleType BorderStyleFromString(std::u16string_view s) {
+  static constexpr std::u16string_view kNames[] = {u"none",   u"solid",  u"inset",  u"outset", u"groove",
+                                                   u"ridge",  u"dashed", u"dotted", u"double"};
+  for (std::size_t i = 0; i < std::size(kNames); ++i)
+    if (s == kNames[i]) return static_cast<BorderStyleType>(i);
+  return BorderStyleType::bssNone;
+}
+
+std::u16string ReadURL(const TPropValue& item) {
+  if (!item.IsString()) return {};
+  std::u16string_view s = item.Str();
+  std::size_t at = s.find(u"url(");
+  if (at == std::u16string_view::npos) return {};
+  s = s.substr(at + 4);
+  std::size_t close = s.find(u')');
+  if (close != std::u16string_view::npos) s = s.substr(0, close);
+  if (s.size() > 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+  return std::u16string(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "styles/TMyFont.h"
+
+#include <functional>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+struct TSpecHash {
+  std::size_t operator()(const TFontSpec& s) const {
+    std::size_t h = std::hash<std::u16string>()(s.Name);
+    h = h * 31 + std::hash<int>()(s.Height);
+    h = h * 31 + s.Style;
+    return h * 31 + std::hash<int>()(s.CharSet);
+  }
+};
+
+// Platform fonts by description, shared by every property set that asks for the same font:
+// a document uses a handful of fonts across thousands of elements.
+std::shared_ptr<const TPlatformFont> SharedPlatformFont(const TFontSpec& spec) {
+  static const TFontSystem* owner = nullptr;
+  static std::unordered_map<TFontSpec, std::shared_ptr<const TPlatformFont>, TSpecHash> cache;
+  constexpr std::size_t kMaxFonts = 256;
+  const TFontSystem* fonts = &ScreenFonts();
+  if (fonts != owner || cache.size() >= kMaxFonts) {
+    cache.clear();
+    owner = fonts;
+  }
+  auto& slot = cache[spec];
+  if (!slot) slot = fonts->CreateFont(spec);
+  return slot;
+}
+
+}  // namespace
+
+
+TMyFont::TMyFont(const TFontSpec& spec) { SetSpec(spec); }
+
+void TMyFont::SetSpec(const TFontSpec& spec) {
+  FFont = SharedPlatformFont(spec);
+  ReadMetrics();
+}
+
+void TMyFont::ReadMetrics() {
+  TTextMetric m = Metrics();
+  tmHeight = m.tmHeight;
+  tmDescent = m.tmDescent;
+  tmExternalLeading = m.tmExternalLeading;
+  tmAveCharWidth = m.tmAveCharWidth;
+  tmMaxCharWidth = m.tmMaxCharWidth;
+  tmCharset = m.tmCharSet;
+}
+
+const TFontSpec& TMyFont::Spec() const {
+  static const TFontSpec kNone{};
+  return FFont ? FFont->Spec() : kNone;
+}
+
+TTextMetric TMyFont::Metrics() const { return FFont ? FFont->Metrics() : TTextMetric{}; }
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The property sets of all open elements while a document is read; index 0 is the
+// document's base set.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class TProperties;
+class TStyleList;
+
+class TPropStack {
+ public:
+  TPropStack();
+  ~TPropStack();
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TProperties* GetProp(int index) const { return FItems[index].get(); }
+  TProperties* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+  void Add(std::unique_ptr<TProperties> prop);
+  void Insert(int index, std::unique_ptr<TProperties> prop);
+  // Frees the set at index and removes it.
+  void Delete(int index);
+  void Clear();
+  // Index of prop, searching from the top; -1 when it is not on the stack.
+  int IndexOf(const TProperties* prop) const;
+
+  // Opens an element: a new set inherited from the top one and combined with the rules.
+  void PushNewProp(std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
+                   std::u16string_view aPseudo, std::u16string_view aTitle, TProperties* aProp);
+  // Closes the innermost element; the base set stays.
+  void PopProp();
+  // Closes the innermost open element with this tag, out of order if need be, and
+  // re-derives the sets that were above it.
+  void PopAProp(std::u16string_view tag);
+  // Index of the top set.
+  int PropStackIndex() const { return Count() - 1; }
+
+  // The style list of the document being read (the document's Styles).
+  TStyleList* Styles = nullptr;
+  // Called when PopAProp closes an element that has a border: the inline box ends here.
+  // FIXME: the reader connects this to the section list's ProcessInlines(SIndex, prop, false).
+  std::function<void(TProperties& prop)> OnInlineBoxEnd;
+
+ private:
+  std::vector<std::unique_ptr<TProperties>> FItems;
+};
+
+// The reader's single property stack.
+TPropStack& PropStack();
+
+}  // namespace engine

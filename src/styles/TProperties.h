@@ -1,0 +1,135 @@
+#pragma once
+// The computed style of one element: sixty loosely typed property values, the element's
+// identity, its character set, em and ex sizes, and for links the fonts of the four states.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/CodePage.h"
+#include "platform/Types.h"
+#include "styles/PropValue.h"
+#include "styles/StyleTypes.h"
+#include "styles/TMyFont.h"
+
+namespace engine {
+
+class TStyleList;
+
+// FIXME: the HTML reader's character-set translation hands out 31 for ISO-8859-2; share one
+// constant with it once the reader is in.
+inline constexpr int ISO8859_2_CHARSET = 31;
+inline constexpr int EASTEUROPE_CHARSET = 238;
+
+class TProperties {
+ public:
+  // Every slot empty except the box group (MarginTop..LeftPos, IntNull) and ZIndex (0).
+  TProperties();
+  ~TProperties();
+  TProperties(const TProperties&) = delete;
+  TProperties& operator=(const TProperties&) = delete;
+
+  std::unique_ptr<TMyFont> TheFont;        // built by GetFont, dropped when inherited values change
+  bool InLink = false;                     // inside a link: FIArray holds the link-state fonts
+  std::u16string DefFontname;              // the font when no listed family resolves
+  std::u16string PropTag, PropClass, PropID, PropPseudo, PropTitle;
+  TProperties* PropStyle = nullptr;        // from the element's STYLE attribute; not owned
+  TColor FontBG = clNone;                  // colour behind the text of this element
+  int Charset = DEFAULT_CHARSET;           // font character set
+  int CodePage = CP_ACP;                   // code page of the text
+  int EmSize = 0;
+  int ExSize = 0;                          // always EmSize div 2
+  TPropArray Props;
+  std::array<bool, PropCount> Originals{}; // set by the element itself, not inherited
+  std::unique_ptr<TFontInfoArray> FIArray; // link fonts; none outside links
+  int ID = 0;                              // serial number of the set
+
+  // The sixty values only.
+  void Copy(const TProperties& source);
+  // The values, character set and default font of source, as the document's base set.
+  void CopyDefault(const TProperties& source);
+  // The values a new element tag takes from the set below it.
+  void Inherit(std::u16string_view tag, const TProperties& source);
+  // Re-derives the inherited values after the set below, source, changed; i is this set's
+  // index on the property stack.
+  void Update(const TProperties& source, TStyleList* styles, int i);
+  // A value from a presentational attribute; ignored when the element set it already.
+  void Assign(const TPropValue& item, PropIndices index);
+  // A value from a style declaration, stored in the property's form.
+  void AddPropertyByIndex(PropIndices index, std::u16string_view propValue);
+  // As AddPropertyByIndex for a property name; unknown names are ignored.
+  void AddPropertyByName(std::u16string_view propName, std::u16string_view propValue);
+  // Applies the matching rules of styles (and aProp, the STYLE attribute) to this set, which
+  // is the top of the property stack, and records the element's identity.
+  void Combine(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
+               std::u16string_view pseudo, std::u16string_view aTitle, TProperties* aProp);
+  // Merges the values a rule sets, marking them as the element's own.
+  void Merge(const TProperties& source);
+
+  void AssignCharSet(int cs);
+  void AssignUTF8();
+
+  // A new font for this element (the caller owns it), built once per set.
+  std::unique_ptr<TMyFont> GetFont();
+  void GetFontInfo(TFontInfoArray& afi) const;
+  void GetSingleFontInfo(ThtFontInfo& font) const;
+  // The link fonts of the four states for the set at stack index i.
+  void CalcLinkFontInfo(TStyleList* styles, int i);
+  // The element's own background colour goes behind its text.
+  void SetFontBG();
+  // The box group, side border styles as BorderStyleType ordinals.
+  void GetVMarginArray(TVMarginArray& mArray) const;
+
+  bool GetBackgroundImage(std::u16string& image) const;
+  void GetBackgroundPos(int emSize, int exSize, PtPositionRec& p) const;
+  bool GetVertAlign(AlignmentType& align) const;
+  bool IsOverflowHidden() const;
+  bool GetFloat(AlignmentType& align) const;
+  // Reports a clear once: the value is emptied when read.
+  bool GetClear(ClearAttrType& clr);
+  ListBulletType GetListStyleType() const;
+  std::u16string GetListStyleImage() const;
+  PositionType GetPosition() const;
+  VisibilityType GetVisibility() const;
+  int GetZIndex() const;
+  bool DisplayNone() const;
+  bool Collapse() const;
+  // Line height in pixels for a font of newHeight; -1 when not given.
+  int GetLineHeight(int newHeight) const;
+  // First-line indent in pixels, or in percent when pc comes back true.
+  int GetTextIndent(bool& pc) const;
+  TextTransformType GetTextTransform() const;
+  std::u16string GetFontVariant() const;
+  void GetPageBreaks(bool& before, bool& after, bool& intact) const;
+  TColor GetBackgroundColor() const;
+  TColor GetOriginalForegroundColor() const;
+  BorderStyleType GetBorderStyle() const;
+  bool BorderStyleNotBlank() const;
+
+ private:
+  void SetCreatedState(int index);
+  void UpdateLinkFonts(PropIndices index, const TPropValue& value);
+  void CombineX(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
+                std::u16string_view pseudo, TProperties* aProp, int stackIndex);
+  void MergeItems(const TStyleList& styles, std::u16string_view key);
+  bool CheckForContextual(const TStyleList& styles, int entry, std::u16string_view tag, std::u16string_view aClass,
+                          std::u16string_view anID, std::u16string_view pseudo, int stackIndex);
+};
+
+// Converts a box (from GetVMarginArray) to pixels; AutoCount counts "auto" horizontal
+// margins and an automatic width. The top and bottom margins (ConvVertMargins) and border
+// widths of other than string or integer values keep M's values. NB: the side styles decide
+// the border widths; bStyle, the box's own style, is not consulted.
+void ConvMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int emSize, int exSize,
+                   BorderStyleType bStyle, int& autoCount, TMarginArray& m);
+// The top and bottom margins; an automatic paragraph margin becomes ParagraphSpace.
+void ConvVertMargins(const TVMarginArray& vm, int baseHeight, int emSize, int exSize, TMarginArray& m,
+                     bool& topAuto, bool& bottomAuto);
+// The four paddings of a cell: pixels, a negated percentage, or -1 when not given.
+void ConvMargArrayForCellPadding(const TVMarginArray& vm, int emSize, int exSize, TMarginArray& m);
+// Margins, border widths, width and height of an inline box.
+void ConvInlineMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int emSize, int exSize,
+                         TMarginArray& m);
+
+}  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "platform/CaseMap.h"
 #include "reader/UrlSubs.h"
+#include "styles/StyleUtils.h"
 
 namespace engine {
 namespace {
@@ -47,62 +48,14 @@ std::string_view RemoveQuotesView(std::string_view s) {
 
 // --- Colour words --------------------------------------------------------------------------
 
-// Every name the colour list knows: "transparent", the CSS colour keywords and the system
-// colour names. Sorted for binary search.
-// FIXME: the property model's ColorFromString holds the same list with the values; the
-// shorthands should ask it once both live in one library.
-constexpr std::string_view ColorNames[] = {
-    "activeborder", "activecaption", "aliceblue", "antiquewhite", "appworkspace", "aqua",
-    "aquamarine", "azure", "background", "beige", "bisque", "black", "blanchedalmond", "blue",
-    "blueviolet", "brown", "burlywood", "buttonface", "buttonhighlight", "buttonshadow",
-    "buttontext", "cadetblue", "captiontext", "chartreuse", "chocolate", "coral",
-    "cornflowerblue", "cornsilk", "crimson", "cyan", "darkblue", "darkcyan", "darkgoldenrod",
-    "darkgray", "darkgreen", "darkgrey", "darkkhaki", "darkmagenta", "darkolivegreen",
-    "darkorange", "darkorchid", "darkred", "darksalmon", "darkseagreen", "darkslateblue",
-    "darkslategray", "darkslategrey", "darkturquoise", "darkviolet", "deeppink", "deepskyblue",
-    "dimgray", "dimgrey", "dodgerblue", "firebrick", "floralwhite", "forestgreen", "fuchsia",
-    "gainsboro", "ghostwhite", "gold", "goldenrod", "gray", "graytext", "green", "greenyellow",
-    "grey", "highlight", "highlighttext", "honeydew", "hotpink", "inactiveborder",
-    "inactivecaption", "inactivecaptiontext", "indianred", "indigo", "infobackground",
-    "infotext", "ivory", "khaki", "lavender", "lavenderblush", "lawngreen", "lemonchiffon",
-    "lightblue", "lightcoral", "lightcyan", "lightgoldenrodyellow", "lightgray", "lightgreen",
-    "lightgrey", "lightpink", "lightsalmon", "lightseagreen", "lightskyblue", "lightslategray",
-    "lightslategrey", "lightsteelblue", "lightyellow", "lime", "limegreen", "linen", "magenta",
-    "maroon", "mediumaquamarine", "mediumblue", "mediumorchid", "mediumpurple",
-    "mediumseagreen", "mediumslateblue", "mediumspringgreen", "mediumturquoise",
-    "mediumvioletred", "menu", "menutext", "midnightblue", "mintcream", "mistyrose", "moccasin",
-    "navajowhite", "navy", "oldlace", "olive", "olivedrab", "orange", "orangered", "orchid",
-    "palegoldenrod", "palegreen", "paleturquoise", "palevioletred", "papayawhip", "peachpuff",
-    "peru", "pink", "plum", "powderblue", "purple", "red", "rosybrown", "royalblue",
-    "saddlebrown", "salmon", "sandybrown", "scrollbar", "seagreen", "seashell", "sienna",
-    "silver", "skyblue", "slateblue", "slategray", "slategrey", "snow", "springgreen",
-    "steelblue", "tan", "teal", "thistle", "threeddarkshadow", "threedface", "threedhighlight",
-    "threedlightshadow", "threedshadow", "tomato", "transparent", "turquoise", "violet",
-    "wheat", "white", "whitesmoke", "window", "windowframe", "windowtext", "yellow",
-    "yellowgreen"};
-
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Whether a shorthand word is a colour, by the colour rules: a name, an rgb(...) form or
-// hexadecimal digits (after "#" when needPound).
+// Whether a shorthand word is a colour, by the property model's colour rules (a name, an
+// rgb(...) form, or hexadecimal digits after "#" when needPound). Colour words are ASCII, so
+// widening each byte is enough.
 bool IsColor(std::string_view word, bool needPound) {
-  std::string s(Trim(word));
-  if (s.empty()) return false;
-  LowerInPlace(s);
-  if (s[0] != '#' && !Contains(s, "rgb(")) {
-    if (std::binary_search(std::begin(ColorNames), std::end(ColorNames), std::string_view(s))) return true;
-  }
-  if (std::size_t rgb = s.find("rgb"); rgb != npos) {
-    std::string_view after = std::string_view(s).substr(rgb + 3);
-    return Contains(after, "(") && Contains(after, ")");
-  }
-  std::size_t pound = s.rfind('#');
-  if (pound == npos && needPound) return false;
-  std::string_view digits = Trim(pound == npos ? std::string_view(s) : std::string_view(s).substr(pound + 1));
-  if (digits.empty() || digits.size() > 8) return false;
-  return std::all_of(digits.begin(), digits.end(), IsHexDigit);
+  std::u16string wide(word.begin(), word.end());
+  for (std::size_t i = 0; i < word.size(); ++i) wide[i] = static_cast<unsigned char>(word[i]);
+  TColor color;
+  return ColorFromString(wide, needPound, color);
 }
 
 bool IsBorderStyleWord(std::string_view w) {
@@ -163,7 +116,7 @@ bool IsIntegerAbove99(std::string_view w) {
 
 // The address of a url(...) value: the text after "url(" up to ")", without one pair of
 // enclosing quotes.
-// FIXME: the property model publishes the same ReadURL; use it once both share a library.
+// NB: the same rule as the property model's ReadURL, kept on bytes here.
 std::string ReadURL(std::string_view item) {
   std::size_t at = item.find("url(");
   if (at == npos) return {};

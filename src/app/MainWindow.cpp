@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -28,6 +29,13 @@ namespace {
 // The frame viewer's place in the client area, and the status panel's height.
 constexpr int kViewerLeft = 80, kViewerTop = 144, kViewerWidth = 488, kViewerHeight = 288;
 constexpr int kPanel1Height = 25, kPanel2Height = 23, kProgressWidth = 150;
+
+// The panels keep the desktop's window colour, not the blue around the picture.
+void SetPlainBackground(QWidget* panel) {
+  QPalette p = panel->palette();
+  p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  panel->setPalette(p);
+}
 }  // namespace
 
 TForm1::TForm1(std::string programDir)
@@ -100,6 +108,11 @@ void TForm1::CreateClientArea() {
   auto* client = new QWidget(this);
   client->setObjectName("ClientArea");
   client->setFixedSize(ClientWidth, ClientHeight);
+  // The picture is one pixel narrower than the client area; its blue continues there.
+  client->setAutoFillBackground(true);
+  QPalette blue = client->palette();
+  blue.setColor(QPalette::Window, QColor(28, 76, 156));
+  client->setPalette(blue);
   setCentralWidget(client);
 
   Image1 = new QLabel(client);
@@ -119,6 +132,7 @@ void TForm1::CreateClientArea() {
   Panel1 = new QFrame(client);
   Panel1->setObjectName("Panel1");
   Panel1->setGeometry(0, 0, ClientWidth, kPanel1Height);
+  SetPlainBackground(Panel1);
   Panel1->setAutoFillBackground(true);
   ReloadButton = new QPushButton("&Reload", Panel1);
   ReloadButton->setObjectName("ReloadButton");
@@ -145,6 +159,8 @@ void TForm1::CreateClientArea() {
   Panel2->setObjectName("Panel2");
   Panel2->setGeometry(0, ClientHeight - kPanel2Height, ClientWidth, kPanel2Height);
   Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  SetPlainBackground(Panel2);
+  Panel2->setAutoFillBackground(true);
   Panel2Text = new QLabel(Panel2);
   Panel2Text->setObjectName("Panel2Text");
   Panel2Text->setGeometry(4, 2, ClientWidth - kProgressWidth - 8, kPanel2Height - 4);

@@ -30,6 +30,9 @@ TPopupNotifier::TPopupNotifier()
   setWindowTitle(FTitle);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFixedSize(PopupWidth, PopupHeight);
+  QFont f("Arial");
+  f.setPixelSize(13);
+  setFont(f);
   setCursor(Qt::PointingHandCursor);
 }
 

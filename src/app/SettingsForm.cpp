@@ -36,7 +36,7 @@ TFormSettings::TFormSettings(std::string programDir, QWidget* centreOn)
   setWindowTitle("Settings");
   setFixedSize(FormWidth, FormHeight);
   QFont f("Arial");
-  f.setPixelSize(13);
+  f.setPixelSize(12);  // the longest label fits between x = 16 and the edits at x = 154
   setFont(f);
 
   Bevel1 = new QFrame(this);
@@ -48,7 +48,7 @@ TFormSettings::TFormSettings(std::string programDir, QWidget* centreOn)
                     QLabel*& label, QLineEdit*& edit) {
     label = new QLabel(text, this);
     label->setObjectName(labelName);
-    label->setGeometry(16, y + 3, 136, 17);
+    label->setGeometry(16, y + 3, 137, 17);
     edit = new QLineEdit(this);
     edit->setObjectName(editName);
     edit->setGeometry(154, y, 336, 23);

@@ -40,6 +40,8 @@ TEST(SettingsForm, HasItsControlsWhereTheyBelong) {
     SCOPED_TRACE(r.text);
     EXPECT_EQ(r.label->text(), r.text);
     EXPECT_EQ(r.label->x(), 16);
+    EXPECT_LE(r.label->sizeHint().width(), r.label->width());  // the text is not cut off
+    EXPECT_LT(r.label->geometry().right(), r.edit->x());
     EXPECT_EQ(r.edit->x(), 154);
     EXPECT_GT(r.edit->y(), lastY);  // top to bottom
     lastY = r.edit->y();

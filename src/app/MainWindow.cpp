@@ -96,7 +96,7 @@ void TForm1::CreateMenus() {
   Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   Edit1->addSeparator();
   SelectAll1 = Edit1->addAction("&Select All");
-  // FIXME: the Edit menu's commands and their states wait for the viewer commands.
+  connect(Edit1, &QMenu::aboutToShow, this, [this] { Edit1Click(); });
 
   MenuItem7 = bar->addAction("&Settings");
   connect(MenuItem7, &QAction::triggered, this, [this] { MenuItem7Click(); });
@@ -216,6 +216,10 @@ bool TForm1::HasActiveViewer() const {
 }
 
 void TForm1::File1Click() { Print1->setEnabled(HasActiveViewer()); }
+
+void TForm1::Edit1Click() {
+  // FIXME: the Edit menu's commands and their states wait for the viewer commands.
+}
 
 void TForm1::Refresher() {
   // A keychain read waits in a local event loop, where a timer tick could call again.

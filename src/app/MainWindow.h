@@ -49,6 +49,7 @@ class TForm1 : public QMainWindow {
   void FormClose();
   void FormWindowStateChange();
   void File1Click();
+  void Edit1Click();
   void MenuItem1Click() { Refresher(); }
   void MenuItem8Click() { Refresher(); }
   void Timer2Timer() { Refresher(); }

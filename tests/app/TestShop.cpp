@@ -10,7 +10,7 @@
 namespace apptest {
 
 TTestShop::TTestShop(std::string user, std::string secret) : User(std::move(user)), Secret(std::move(secret)) {
-  FProcess.setProgram("python3");
+  FProcess.setProgram(Python());
   FProcess.setArguments({VELLORIN_SOURCE_DIR "/tests/fixtures/shop/shop.py", "--user",
                          QString::fromStdString(User), "--secret", QString::fromStdString(Secret),
                          "--check-salt", QString::fromLatin1(app::CheckSalt.data(), app::CheckSalt.size()),
@@ -55,6 +55,10 @@ std::vector<std::string> TTestShop::Requests() const {
 int TTestShop::Connections() const {
   const std::string log = ReadFile(FState.filePath("connections.log").toStdString());
   return int(std::count(log.begin(), log.end(), '\n'));
+}
+
+QString Python() {
+  return QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3");
 }
 
 std::string ReadFile(const std::string& name) {

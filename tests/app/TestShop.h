@@ -40,6 +40,10 @@ class TTestShop {
 template <class Pred>
 bool WaitFor(Pred pred, int ms = 5000);
 
+// The Python interpreter for the helper scripts: the system's own when there is one (a
+// version manager's wrapper in PATH can take a second to start).
+QString Python();
+
 // Reads a whole file as bytes ("" when missing).
 std::string ReadFile(const std::string& name);
 // Writes bytes to a file, creating or truncating it.

@@ -56,7 +56,7 @@ void WmIconify(QWidget* widget) {
   // change to iconic also after a restore.
   for (const char* state : {"normal", "iconic"}) {
     QProcess p;
-    p.start("python3", {VELLORIN_SOURCE_DIR "/tests/app/iconify.py", QString::number(widget->winId()), state});
+    p.start(Python(), {VELLORIN_SOURCE_DIR "/tests/app/iconify.py", QString::number(widget->winId()), state});
     p.waitForFinished(10000);
     QTest::qWait(100);
   }

@@ -33,6 +33,8 @@ TIniFile TIniFile::FromText(std::string_view text) {
 }
 
 void TIniFile::Parse(std::string_view text) {
+  // Editors that save UTF-8 may put a byte-order mark in front of the first section.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::string section;
   bool inSection = false;
   std::size_t pos = 0;

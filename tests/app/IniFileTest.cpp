@@ -30,6 +30,7 @@ TEST(IniFile, ReadsSectionsAndKeysCaseSensitivelyWithTrimmedValues) {
       {"empty value", "[brix]\nbrixUser=\n", "brixUser", ""},
       {"comment lines", "[brix]\n;brixUser=no\nbrixUser=yes\n", "brixUser", "yes"},
       {"unclosed section header ends the section", "[brix]\n[brix\nbrixUser=abc\n", "brixUser", ""},
+      {"UTF-8 byte-order mark before the section", "\xEF\xBB\xBF[brix]\nbrixUser=abc\n", "brixUser", "abc"},
       {"zero bytes inside a line", std::string("[brix]\nbrixUser=a\0b\n", 19), "brixUser", std::string("a\0b", 3)},
   };
   for (const auto& c : kCases) {

@@ -150,4 +150,30 @@ TEST(HttpClient, GetsTheDashboardWithTheDashboardToken) {
   EXPECT_EQ(page, "<html><body>access denied</body></html>");
 }
 
+TEST(HttpClient, TheDemoShopAnnouncesASaleAtOnceAndServesADashboardWithImages) {
+  TTestShop shop("demo", "demo-secret", true);
+  ASSERT_TRUE(shop.Started());
+  std::vector<std::string> answers;
+  for (int i = 0; i < 4; ++i) {
+    std::string reply;
+    ASSERT_TRUE(THttpClient().Post(shop.Url() + "check.php", kForm, CheckBody(shop), reply));
+    answers.push_back(reply);
+  }
+  EXPECT_EQ(answers[0].rfind("New sale: ", 0), 0u) << answers[0];
+  EXPECT_EQ(answers[1], "no change");
+  EXPECT_EQ(answers[2].rfind("New sale: ", 0), 0u) << answers[2];
+  EXPECT_NE(answers[2], answers[0]);
+  EXPECT_EQ(answers[3], "no change");
+
+  std::string page, image;
+  ASSERT_TRUE(THttpClient().Get(
+      shop.Url() + "brixda.php?hash=" + app::AccessToken(shop.User, shop.Secret, app::DashboardSalt), page));
+  for (const char* part : {"<table", "<img src=\"images/chart.png\"", "<img src=\"images/badge.gif\""})
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  ASSERT_TRUE(THttpClient().Get(shop.Url() + "images/chart.png", image));
+  EXPECT_EQ(image.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  ASSERT_TRUE(THttpClient().Get(shop.Url() + "images/badge.gif", image));
+  EXPECT_EQ(image.substr(0, 6), "GIF89a");
+}
+
 }  // namespace

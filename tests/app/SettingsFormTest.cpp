@@ -127,14 +127,21 @@ TEST(SettingsForm, SavingWritesTheFileAsTypedAndTheSecretToTheKeyring) {
   EXPECT_EQ(apptest::ReadFile(dir.ConfigFile()).find("brixPass"), std::string::npos);
 }
 
-TEST(SettingsForm, ACannotCreateFailureShowsTheErrorBoxAndKeepsTheInput) {
-  struct Case { const char* name; bool configFolder; bool fileIsFolder; };
-  constexpr Case kCases[] = {{"config folder missing", false, false},
-                             {"configure.ini is a folder", true, true}};
+TEST(SettingsForm, AFailedSaveShowsTheErrorBoxAndKeepsTheInput) {
+  enum Where { NoConfigFolder, FileIsAFolder, DiskFull };
+  struct Case { const char* name; Where where; const char* message; };
+  constexpr Case kCases[] = {{"config folder missing", NoConfigFolder, "Cannot create file"},
+                             {"configure.ini is a folder", FileIsAFolder, "Cannot create file"},
+                             {"writing fails after the file was opened", DiskFull, "Cannot write file"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    TProgramDir dir(c.configFolder);
-    if (c.fileIsFolder) QDir().mkpath(QString::fromStdString(dir.ConfigFile()));
+    TProgramDir dir(c.where != NoConfigFolder);
+    const QString file = QString::fromStdString(dir.ConfigFile());
+    if (c.where == FileIsAFolder) QDir().mkpath(file);
+    if (c.where == DiskFull) {
+      if (!QFile::exists("/dev/full")) continue;
+      ASSERT_TRUE(QFile::link("/dev/full", file));
+    }
     TFormSettings form(dir.Path());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -144,14 +151,16 @@ TEST(SettingsForm, ACannotCreateFailureShowsTheErrorBoxAndKeepsTheInput) {
     apptest::TErrorBoxWatcher boxes;
     apptest::XClickWidget(form.Button1);
     ASSERT_TRUE(apptest::WaitFor([&] { return !boxes.Messages.empty(); }));
-    EXPECT_NE(boxes.Messages[0].find("Cannot create file"), std::string::npos) << boxes.Messages[0];
+    EXPECT_EQ(boxes.Messages[0].rfind(c.message, 0), 0u) << boxes.Messages[0];
     EXPECT_NE(boxes.Messages[0].find("configure.ini"), std::string::npos) << boxes.Messages[0];
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Edit1->text(), "http://shop/");
     EXPECT_EQ(form.Edit2->text(), "key");
     EXPECT_EQ(form.Edit3->text(), "never stored");
     EXPECT_FALSE(app::TSecretStore(dir.ConfigFile()).Read().has_value());
-    EXPECT_FALSE(QFileInfo(QString::fromStdString(dir.ConfigFile())).isFile());
+    if (c.where != DiskFull) {
+      EXPECT_FALSE(QFileInfo(file).isFile());
+    }
   }
 }
 

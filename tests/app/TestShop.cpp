@@ -9,14 +9,17 @@
 
 namespace apptest {
 
-TTestShop::TTestShop(std::string user, std::string secret) : User(std::move(user)), Secret(std::move(secret)) {
+TTestShop::TTestShop(std::string user, std::string secret, bool demo)
+    : User(std::move(user)), Secret(std::move(secret)) {
   FProcess.setProgram(Python());
-  FProcess.setArguments({VELLORIN_SOURCE_DIR "/tests/fixtures/shop/shop.py", "--user",
+  QStringList args({VELLORIN_SOURCE_DIR "/tests/fixtures/shop/shop.py", "--user",
                          QString::fromStdString(User), "--secret", QString::fromStdString(Secret),
                          "--check-salt", QString::fromLatin1(app::CheckSalt.data(), app::CheckSalt.size()),
                          "--dashboard-salt",
                          QString::fromLatin1(app::DashboardSalt.data(), app::DashboardSalt.size()),
                          "--state-dir", FState.path()});
+  if (demo) args << "--demo";
+  FProcess.setArguments(args);
   FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   FProcess.start();
   if (!FProcess.waitForStarted(5000)) return;

@@ -11,8 +11,9 @@ namespace apptest {
 
 class TTestShop {
  public:
-  // user and secret: the settings whose tokens the shop accepts.
-  TTestShop(std::string user = "key-1", std::string secret = "secret-1");
+  // user and secret: the settings whose tokens the shop accepts. demo: the demo shop of
+  // scripts/run (a sale now and then) instead of the answer modes.
+  TTestShop(std::string user = "key-1", std::string secret = "secret-1", bool demo = false);
   ~TTestShop();
 
   bool Started() const { return FPort != 0; }

@@ -34,6 +34,7 @@ TEST(NoKeyring, SavingShowsTheErrorAndStoresNothingInTheClear) {
   apptest::TErrorBoxWatcher boxes;
   apptest::XClickWidget(form.Button1);
   ASSERT_TRUE(apptest::WaitFor([&] { return !boxes.Messages.empty(); }, 40000));
+  RecordProperty("message", boxes.Messages[0]);
   EXPECT_NE(boxes.Messages[0].find("secret store cannot be reached"), std::string::npos) << boxes.Messages[0];
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.Edit3->text().toStdString(), secret);

@@ -1,9 +1,13 @@
 // The program's entry: command-line options that need no display, then the GUI.
 
-#include <QApplication>
-#include <QLabel>
 #include <cstdio>
 #include <cstring>
+
+#include "app/Application.h"
+#include "app/Artwork.h"
+#include "app/MainWindow.h"
+#include "app/SettingsForm.h"
+#include "app/StoreSettings.h"
 
 namespace {
 
@@ -29,9 +33,18 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   }
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Brindlewick");
-  QLabel window("Brindlewick");
-  window.show();
-  return app.exec();
+  app::TApplication::setApplicationName("Brindlewick Vellorin");
+  app::TApplication::setApplicationDisplayName("Brindlewick Vellorin");
+  app::TApplication application(argc, argv);
+  // Only closing the main window ends the program; the tray keeps it alive otherwise.
+  app::TApplication::setQuitOnLastWindowClosed(false);
+  app::TApplication::setWindowIcon(app::ProgramIcon());
+
+  const std::string programDir = app::ProgramDir();
+  app::TForm1 form1(programDir);
+  // FIXME: the about and form-results windows are created here, hidden, once they exist.
+  app::TFormSettings formSettings(programDir, &form1);
+  form1.SetFormSettings(&formSettings);
+  form1.show();
+  return application.exec();
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The program's pictures, painted at run time so that they stay sharp and need no files:
+// the product logo (icon sizes), the main window's background and the settings window's
+// decoration.
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace app {
+
+// The product logo, size × size pixels.
+QPixmap ProductLogo(int size);
+// The program's icon: the logo at 16, 32 and 64 pixels.
+QIcon ProgramIcon();
+// Image1 of the main window, 640 × 480: the logo at the top left on blue, a white rounded
+// panel around viewerRect (the frame viewer's place).
+QPixmap MainBackground(int width, int height, int viewerLeft, int viewerTop, int viewerWidth,
+                       int viewerHeight);
+// Image1 of the settings window, 498 × 241.
+QPixmap SettingsPicture(int width, int height);
+
+}  // namespace app

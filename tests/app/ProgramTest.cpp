@@ -1,0 +1,60 @@
+// The real program, started as its users start it: from its own folder, against the test
+// shop, on the Xvfb display.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "app/AccessToken.h"
+#include "app/TestShop.h"
+#include "app/WindowTest.h"
+
+namespace {
+
+using apptest::WaitFor;
+using apptest::XDo;
+
+std::string VisibleWindow(const char* titleRegex) {
+  std::string ids = XDo({"search", "--onlyvisible", "--name", titleRegex});
+  return ids.substr(0, ids.find('\n'));
+}
+
+TEST(Program, ChecksAtStartShowsThePopupAndExitsFromTheFileMenu) {
+  apptest::TTestShop shop;
+  ASSERT_TRUE(shop.Started());
+  shop.SetMode("sale");
+  apptest::TProgramDir dir;
+  const QString exe = QString::fromStdString(dir.Path()) + "/vellorin";
+  ASSERT_TRUE(QFile::copy(VELLORIN_BIN_DIR "/vellorin", exe));
+  dir.WriteConfig("[brix]\r\nbrixUser=" + shop.User + "\r\nbrixPass=" + shop.Secret +
+                  "\r\nbrixURI=" + shop.Url() + "\r\n");
+
+  QProcess program;
+  program.setProgram(exe);
+  program.setProcessChannelMode(QProcess::ForwardedChannels);
+  program.start();
+  ASSERT_TRUE(program.waitForStarted(5000));
+
+  ASSERT_TRUE(WaitFor([&] { return !VisibleWindow("^Brindlewick$").empty(); }, 15000));
+  ASSERT_EQ(shop.Requests().size(), 1u);
+  EXPECT_EQ(shop.Requests()[0], "POST\t/check.php\tapplication/x-www-form-urlencoded\thash=" +
+                                    app::AccessToken(shop.User, shop.Secret, app::CheckSalt));
+  std::string main;
+  ASSERT_TRUE(WaitFor([&] { return !(main = VisibleWindow("^Brindlewick Vellorin$")).empty(); }, 15000));
+
+  // File, then its "E&xit" by its mnemonic.
+  const std::string geometry = XDo({"getwindowgeometry", "--shell", QString::fromStdString(main)});
+  int x = 0, y = 0;
+  std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d", &x, &y);
+  apptest::XClick(QPoint(x + 14, y + 10));
+  QThread::msleep(300);
+  XDo({"key", "x"});
+  ASSERT_TRUE(WaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace

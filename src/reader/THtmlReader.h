@@ -1,0 +1,127 @@
+#pragma once
+// The HTML reader's lowest layer: reads a document held in memory as bytes (and text handed in
+// by an include handler) and produces symbols - tags with their attributes, runs of text, end
+// of data - one at a time through Next. One reader object serves one document read at a time;
+// the builders act on Sy, Value, LCToken and Attributes after each Next.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reader/EParseError.h"
+#include "reader/ReaderHost.h"
+#include "reader/Symb.h"
+#include "reader/TAttribute.h"
+#include "reader/TokenObj.h"
+
+namespace engine {
+
+inline constexpr unsigned char EOFChar = 0;  // end of data
+inline constexpr unsigned char Tab = 9;
+inline constexpr int NullsAllowed = 100;     // zero bytes turned into spaces before the cut
+
+enum class LoadStyleType { lsFile, lsString, lsInclude };
+enum class TLastChar { lcOther, lcCR, lcLF };
+
+// The host's handler for include directives (<!--#command name=value ...-->): it gets the
+// command as written and one "name=value" line per parameter, and returns text to read in
+// place of the directive (empty for none).
+using TIncludeType = std::function<void(TReaderHost* sender, const std::string& command,
+                                        std::vector<std::string> params, std::string& s)>;
+
+class THtmlReader {
+ public:
+  // Reads with the given property stack (borrowed); without one, a 1252 base set of its own.
+  explicit THtmlReader(TReaderPropStack* propStack = nullptr);
+
+  // --- Preparation ---
+  // Takes the document's bytes and prepares them for reading: zero bytes, byte-order mark,
+  // ISO-2022-JP. The first character is not read yet (call GetCh).
+  void LoadDocument(std::string s);
+  // The preparation steps on DocS as it stands.
+  void PrepareDocument();
+  // Back to the first byte (after a counting pass), with SIndex as it was before reading.
+  void RestartReading(int savedSIndex);
+
+  // --- Character level ---
+  unsigned char ReadChar();
+  int Peek();
+  unsigned char GetChBasic();
+  // Like GetChBasic, but skips comments, declarations and <%...%> blocks, and expands
+  // include directives.
+  void GetCh();
+  void SkipWhiteSpace();
+
+  // --- Token level ---
+  void Next();
+  bool GetTag();
+  bool CollectText();
+  bool GetAttribute(Symb& sym, std::string& st, std::string& s, int& val);
+  bool GetID(std::string& s);
+  bool GetQuotedStr(Symb sym, std::string& s, int& val);
+  bool GetValue(std::string& s, int& val);
+  void GetSomething(std::string& s);
+  void GetEntity(TokenObj& t, int codePage);
+  std::string GetEntityStr(int codePage);
+
+  // --- Charset level ---
+  // The font character set named in a META content; EUC-JP converts the document to Shift_JIS
+  // (once) and answers 128.
+  bool TranslateCharset(const std::string& content, int& charSet);
+
+  // Code page of the text being read: that of the innermost property set.
+  int CurrentCodePage() const { return PropStack->LastCodePage(); }
+
+  // --- State (module-wide in the reader; public for the builders) ---
+  std::string DocS;
+  std::size_t Buff = 0, BuffEnd = 0;
+  std::string SIBuff;
+  static constexpr std::size_t None = static_cast<std::size_t>(-1);
+  std::size_t IBuff = None, IBuffEnd = 0;
+  LoadStyleType LoadStyle = LoadStyleType::lsString;
+  LoadStyleType SaveLoadStyle = LoadStyleType::lsString;
+  int SIndex = -1;           // offset in the document as handed in of the last byte read
+  unsigned char LCh = EOFChar;
+  unsigned char Ch = EOFChar;
+  TLastChar LastChar = TLastChar::lcOther;
+  Symb Sy = Symb::EofSy;
+  int Value = 0;             // heading level after HeadingSy/HeadingEndSy
+  TokenObj LCToken;
+  TAttributeList Attributes;
+  int TagIndex = 0;
+  bool InComment = false;
+  bool InScript = false;
+  bool LinkSearch = false;
+  bool IsUTF8 = false;
+  bool HaveTranslated = false;
+  TIncludeType IncludeEvent;
+  TReaderHost* CallingObject = nullptr;   // borrowed
+  TReaderDocument* MasterList = nullptr;  // borrowed
+  TReaderPropStack* PropStack;            // borrowed (or FOwnPropStack)
+
+  // Include expansion stops (directives are then skipped) after this many directives per
+  // document or when the pending include text would exceed this size.
+  static constexpr int MaxIncludes = 10000;
+  static constexpr std::size_t MaxIncludeBytes = 64u << 20;
+
+ private:
+  void ReportProgress();
+  void ReadToGT();
+  void DoDashDash();
+  void DoInclude();
+  void GetQuotedValue(std::string& s);
+  void ScanPlainBytes(TCharCollection* coll);
+
+  std::unique_ptr<TBasePropStack> FOwnPropStack;
+  TCharCollection FText;     // bytes of the text run being collected
+  TCharCollection FPending;  // bytes of an entity still to be converted
+  int FIncludeCount = 0;
+};
+
+// The numeric value of an attribute's text: a decimal number (optionally with one trailing
+// "%") rounded half to even; 0 when the text is not entirely a number or out of range.
+int AttributeNumber(const std::string& text);
+
+}  // namespace engine

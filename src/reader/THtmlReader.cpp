@@ -677,7 +677,7 @@ std::string THtmlReader::GetEntityStr(int codePage) {
     GetCh();
     return decode(TRefNumber{value, false}, true);
   }
-  // Without its ";" only a Latin-1 entity is taken (so "&copy2010" decodes, "&euro2010" not).
+  // Without its ";" only a Latin-1 entity is taken (so "&copy-2010" decodes, "&euro-2010" not).
   return value <= 255 ? decode(TRefNumber{value, false}, true) : collected;
 }
 

@@ -1,6 +1,6 @@
 #include "reader/Entities.h"
 
-#include <algorithm>
+#include "reader/NameHash.h"
 
 namespace engine {
 
@@ -59,16 +59,10 @@ const std::array<TEntity, EntityCount> EntityDefinitions = {{
 }};
 
 bool FindEntity(std::string_view name, char16_t& value) {
-  // The sorted list of names, made once from the definitions.
-  static const std::array<TEntity, EntityCount> sorted = [] {
-    auto s = EntityDefinitions;
-    std::sort(s.begin(), s.end(), [](const TEntity& a, const TEntity& b) { return a.Name < b.Name; });
-    return s;
-  }();
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                             [](const TEntity& e, std::string_view n) { return e.Name < n; });
-  if (it == sorted.end() || it->Name != name) return false;
-  value = it->Value;
+  static const TNameHash index(EntityDefinitions, [](const TEntity& e) { return e.Name; });
+  int i = index.Find(name);
+  if (i < 0) return false;
+  value = EntityDefinitions[i].Value;
   return true;
 }
 

@@ -16,7 +16,7 @@ inline constexpr int EntityCount = 253;
 extern const std::array<TEntity, EntityCount> EntityDefinitions;
 
 // Case-sensitive look-up ("Agrave" and "agrave" differ): true and the code point when the
-// name is known. Binary search over the names sorted by byte value.
+// name is known.
 bool FindEntity(std::string_view name, char16_t& value);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "reader/ReaderTables.h"
 
+#include "reader/NameHash.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -70,22 +72,6 @@ const std::array<Symb, MaxAttr> AttribSym = {
 
 namespace {
 
-// A name table sorted for binary search; each entry keeps its index in the written table, so
-// for a name that stands twice the first index wins.
-template <std::size_t N>
-struct TSortedNames {
-  std::array<std::pair<std::string_view, int>, N> Items;
-  explicit TSortedNames(const std::array<std::string_view, N>& names) {
-    for (std::size_t i = 0; i < N; ++i) Items[i] = {names[i], static_cast<int>(i)};
-    std::stable_sort(Items.begin(), Items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  }
-  int Find(std::string_view name) const {
-    auto it = std::lower_bound(Items.begin(), Items.end(), name,
-                               [](const auto& item, std::string_view n) { return item.first < n; });
-    return it != Items.end() && it->first == name ? it->second : -1;
-  }
-};
-
 // Start and end symbols back to their table index, built once.
 struct TSymbIndex {
   std::array<short, SymbCount> Start;
@@ -112,13 +98,13 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 int FindResWord(std::string_view upperName) {
-  static const TSortedNames<MaxRes> sorted(ResWords);
-  return sorted.Find(upperName);
+  static const TNameHash index(ResWords, [](std::string_view n) { return n; });
+  return index.Find(upperName);
 }
 
 Symb FindAttribSym(std::string_view upperName) {
-  static const TSortedNames<MaxAttr> sorted(Attrib);
-  int i = sorted.Find(upperName);
+  static const TNameHash index(Attrib, [](std::string_view n) { return n; });
+  int i = index.Find(upperName);
   return i >= 0 ? AttribSym[i] : OtherAttribute;
 }
 

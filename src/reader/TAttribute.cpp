@@ -62,9 +62,26 @@ std::vector<std::string> TAttributeList::CreateStringList() const {
   return lines;
 }
 
+TAttribute* TAttributeList::AddAttribute(Symb aSym, int aValue, std::string_view nameStr, std::string_view valueStr,
+                                         int aCodePage) {
+  if (FSpare.empty()) return Add(std::make_unique<TAttribute>(aSym, aValue, std::string(nameStr), std::string(valueStr), aCodePage));
+  std::unique_ptr<TAttribute> a = std::move(FSpare.back());
+  FSpare.pop_back();
+  a->Which = aSym;
+  a->Value = aValue;
+  a->WhichName.assign(nameStr);
+  a->Name.assign(valueStr);
+  a->CodePage = aCodePage;
+  a->Percent = false;
+  return Add(std::move(a));
+}
+
 void TAttributeList::Clear() {
   SaveID.clear();
   FHaveID = false;
+  constexpr std::size_t MaxSpare = 64;
+  for (auto& a : FItems)
+    if (FSpare.size() < MaxSpare && a->Name.capacity() < 4096) FSpare.push_back(std::move(a));
   TFreeList<TAttribute>::Clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reader/ReaderHost.h"
@@ -45,6 +46,8 @@ class TAttributeList : public TFreeList<TAttribute> {
   // The STYLE attribute parsed into a new property set (replacing the previous one), or
   // nullptr without a STYLE attribute or without a style parser installed.
   TPropertiesBase* GetStyle();
+  // Appends an attribute, reusing the storage of attributes freed by an earlier Clear.
+  TAttribute* AddAttribute(Symb aSym, int aValue, std::string_view nameStr, std::string_view valueStr, int aCodePage);
   // One "NAME=value" line per attribute, in order.
   std::vector<std::string> CreateStringList() const;
   void Clear() override;
@@ -56,6 +59,9 @@ class TAttributeList : public TFreeList<TAttribute> {
  private:
   std::string SaveID;
   bool FHaveID = false;
+  // Attributes freed by Clear, kept for reuse: a document's tags would otherwise allocate
+  // and free their attributes one by one.
+  std::vector<std::unique_ptr<TAttribute>> FSpare;
   static inline const TStyleParserHooks* FStyleParser = nullptr;
 };
 

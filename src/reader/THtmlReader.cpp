@@ -22,7 +22,6 @@ using enum TLastChar;
 
 namespace {
 
-constexpr std::size_t ProgressStep = 4096;
 constexpr int MaxTagName = 255;
 constexpr int MaxEntityName = 11;
 
@@ -36,6 +35,22 @@ int HexValue(unsigned char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' +
 constexpr std::array<bool, 256> PlainTextBytes = [] {
   std::array<bool, 256> t{};
   for (int b = 0; b < 256; ++b) t[b] = !(b <= 10 || b == 13 || b == ' ' || b == '&' || b == '<');
+  return t;
+}();
+
+// Bytes a quoted attribute value takes as they are (up to its quote, an entity, a line end).
+template <char Quote>
+constexpr std::array<bool, 256> QuotedBytes = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = !(b <= 10 || b == 13 || b == '&' || b == '<' || b == Quote);
+  return t;
+}();
+
+// Bytes that continue an attribute name.
+constexpr std::array<bool, 256> NameBytes = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    t[b] = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-';
   return t;
 }();
 
@@ -197,7 +212,7 @@ int THtmlReader::Peek() {
   }
 }
 
-unsigned char THtmlReader::GetChBasic() {
+unsigned char THtmlReader::GetChBasicSlow() {
   LCh = ReadChar();
   // The second byte of a CR LF or LF CR pair is dropped.
   if ((LCh == 10 && LastChar == lcCR) || (LCh == 13 && LastChar == lcLF)) LCh = ReadChar();
@@ -234,9 +249,9 @@ void THtmlReader::DoDashDash() {
   InComment = false;
 }
 
-void THtmlReader::GetCh() {
+void THtmlReader::GetChSlow() {
   for (;;) {
-    GetChBasic();
+    GetChBasicSlow();
     if (Ch != '<' || InScript) return;
     int next = Peek();
     if (next == '!') {
@@ -411,7 +426,7 @@ bool THtmlReader::GetTag() {
   std::string st, s;
   int val;
   while (GetAttribute(sym, st, s, val))
-    Attributes.Add(std::make_unique<TAttribute>(sym, val, st, s, CurrentCodePage()));
+    Attributes.AddAttribute(sym, val, st, s, CurrentCodePage());
   while (Ch != '>' && LCh != EOFChar) GetCh();
   // The script reader and the style-sheet parser start from the ">" of their start tags.
   if (Ch == '>' && Sy != ScriptSy && Sy != StyleSy) GetCh();
@@ -423,6 +438,8 @@ bool THtmlReader::GetID(std::string& s) {
   if (!IsUpper(Ch)) return false;
   while (IsUpper(Ch) || IsDigit(Ch) || Ch == '-') {
     s += static_cast<char>(Ch);
+    if (std::size_t n = TakeRun(NameBytes))
+      for (std::size_t k = Buff - n; k < Buff; ++k) s += static_cast<char>(UpperByte[static_cast<unsigned char>(DocS[k])]);
     GetCh();
   }
   return true;
@@ -463,6 +480,7 @@ bool THtmlReader::GetQuotedStr(Symb sym, std::string& s, int& val) {
       s += GetEntityStr(codePage);
     } else {
       s += static_cast<char>(LCh);
+      if (std::size_t n = TakeRun(term == '"' ? QuotedBytes<'"'> : QuotedBytes<'\''>)) s.append(DocS, Buff - n, n);
       GetCh();
     }
   }
@@ -504,14 +522,13 @@ void THtmlReader::GetSomething(std::string& s) {
   }
 }
 
-void THtmlReader::ScanPlainBytes(TCharCollection* coll) {
-  if (LoadStyle != lsString) return;
+std::size_t THtmlReader::TakeRun(const std::array<bool, 256>& accept) {
+  if (LoadStyle != lsString) return 0;
   const char* data = DocS.data();
   std::size_t end = Buff;
-  while (end < BuffEnd && PlainTextBytes[static_cast<unsigned char>(data[end])]) ++end;
+  while (end < BuffEnd && accept[static_cast<unsigned char>(data[end])]) ++end;
   std::size_t n = end - Buff;
-  if (n == 0) return;
-  if (coll) coll->AddRun(data + Buff, n, SIndex + 1);
+  if (n == 0) return 0;
   SIndex += static_cast<int>(n);
   // Progress for every 4096-byte boundary passed, as ReadChar reports it.
   std::size_t boundary = (Buff / ProgressStep + 1) * ProgressStep;
@@ -520,6 +537,12 @@ void THtmlReader::ScanPlainBytes(TCharCollection* coll) {
     ReportProgress();
   }
   Buff = end;
+  return n;
+}
+
+void THtmlReader::ScanPlainBytes(TCharCollection* coll) {
+  std::size_t n = TakeRun(PlainTextBytes);
+  if (n > 0 && coll) coll->AddRun(DocS.data() + Buff - n, n, SIndex - static_cast<int>(n) + 1);
 }
 
 bool THtmlReader::CollectText() {

@@ -4,6 +4,7 @@
 // of data - one at a time through Next. One reader object serves one document read at a time;
 // the builders act on Sy, Value, LCToken and Attributes after each Next.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -21,6 +22,19 @@ namespace engine {
 inline constexpr unsigned char EOFChar = 0;  // end of data
 inline constexpr unsigned char Tab = 9;
 inline constexpr int NullsAllowed = 100;     // zero bytes turned into spaces before the cut
+
+namespace readerdetail {
+constexpr std::array<bool, 256> MakeOrdinary(bool excludeLt) {
+  std::array<bool, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = !(b == 0 || b == 9 || b == 10 || b == 13 || (excludeLt && b == '<'));
+  return t;
+}
+constexpr std::array<unsigned char, 256> MakeUpper() {
+  std::array<unsigned char, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+  return t;
+}
+}  // namespace readerdetail
 
 enum class LoadStyleType { lsFile, lsString, lsInclude };
 enum class TLastChar { lcOther, lcCR, lcLF };
@@ -48,10 +62,16 @@ class THtmlReader {
   // --- Character level ---
   unsigned char ReadChar();
   int Peek();
-  unsigned char GetChBasic();
+  // The next character with line ends and tabs normalised into LCh, upper-cased into Ch.
+  unsigned char GetChBasic() {
+    if (FastByte(OrdinaryByte)) return LCh;
+    return GetChBasicSlow();
+  }
   // Like GetChBasic, but skips comments, declarations and <%...%> blocks, and expands
   // include directives.
-  void GetCh();
+  void GetCh() {
+    if (!FastByte(OrdinaryTextByte)) GetChSlow();
+  }
   void SkipWhiteSpace();
 
   // --- Token level ---
@@ -105,13 +125,39 @@ class THtmlReader {
   // document or when the pending include text would exceed this size.
   static constexpr int MaxIncludes = 10000;
   static constexpr std::size_t MaxIncludeBytes = 64u << 20;
+  // Progress is reported each time the main read position reaches a multiple of this.
+  static constexpr std::size_t ProgressStep = 4096;
 
  private:
+  // Bytes that need none of the line-end, tab, end-of-data or markup handling; the second
+  // table also excludes "<".
+  static constexpr std::array<bool, 256> OrdinaryByte = readerdetail::MakeOrdinary(false);
+  static constexpr std::array<bool, 256> OrdinaryTextByte = readerdetail::MakeOrdinary(true);
+  static constexpr std::array<unsigned char, 256> UpperByte = readerdetail::MakeUpper();
+  // The common case of reading a character, inline: an ordinary byte of the main buffer that
+  // does not end a progress step. False when the full path must run.
+  bool FastByte(const std::array<bool, 256>& ordinary) {
+    if (LoadStyle != LoadStyleType::lsString || Buff >= BuffEnd) return false;
+    auto b = static_cast<unsigned char>(DocS[Buff]);
+    if (!ordinary[b] || (Buff + 1) % ProgressStep == 0) return false;
+    ++Buff;
+    ++SIndex;
+    LCh = b;
+    Ch = UpperByte[b];
+    LastChar = TLastChar::lcOther;
+    return true;
+  }
+  unsigned char GetChBasicSlow();
+  void GetChSlow();
   void ReportProgress();
   void ReadToGT();
   void DoDashDash();
   void DoInclude();
   void GetQuotedValue(std::string& s);
+  // Consumes the bytes of the main buffer after the current character for as long as accept
+  // says so (accept must refuse every byte GetCh treats specially) and returns how many; they
+  // start at DocS[Buff - count] and at source position SIndex - count + 1.
+  std::size_t TakeRun(const std::array<bool, 256>& accept);
   void ScanPlainBytes(TCharCollection* coll);
 
   std::unique_ptr<TBasePropStack> FOwnPropStack;

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+// The flags of the old Windows 9x family (and of Windows 95 itself) that some layout and
+// clipboard rules consult; never set on the platforms this engine runs on.
+inline constexpr bool IsWin32Platform = false;
+inline constexpr bool IsWin95 = false;
+
 // Bytes in codePage to 16-bit text; when that yields nothing, the ANSI code page is tried.
 std::u16string MultibyteToWideString(int codePage, std::string_view s);
 // 16-bit text to bytes in codePage (65001 gives UTF-8); the ANSI code page when that yields nothing.

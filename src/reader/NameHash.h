@@ -31,7 +31,7 @@ class TNameHash {
     for (std::size_t s = Hash(name) & FMask;; s = (s + 1) & FMask) {
       const TSlot& slot = FSlots[s];
       if (slot.Index < 0) return -1;
-      if (slot.Name.size() == name.size() && slot.Name == name) return slot.Index;
+      if (slot.Name.size() == name.size() && Same(slot.Name, name)) return slot.Index;
     }
   }
 
@@ -40,6 +40,12 @@ class TNameHash {
     std::string_view Name;
     int Index;
   };
+  // Names are short: an inline loop beats a library call.
+  static bool Same(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
   static std::uint32_t Hash(std::string_view s) {
     std::uint32_t h = 2166136261u;
     for (unsigned char c : s) h = (h ^ c) * 16777619u;

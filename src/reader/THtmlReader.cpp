@@ -90,6 +90,13 @@ bool IsDecimalReal(std::string_view t) {
 }  // namespace
 
 int AttributeNumber(const std::string& text) {
+  // The common case, a few plain digits, without the general number reader.
+  if (!text.empty() && text.size() <= 9) {
+    int n = 0;
+    std::size_t i = 0;
+    while (i < text.size() && IsDigit(text[i])) n = n * 10 + (text[i++] - '0');
+    if (i == text.size()) return n;
+  }
   std::string t = TrimBytes(text);
   if (!t.empty() && t.back() == '%' && t.find('%') == t.size() - 1) t.pop_back();
   if (t.empty()) return 0;
@@ -160,6 +167,7 @@ void THtmlReader::PrepareDocument() {
   Sy = EofSy;
   Value = 0;
   FIncludeCount = 0;
+  FIncludeDepth = 0;
 }
 
 void THtmlReader::RestartReading(int savedSIndex) {
@@ -261,7 +269,9 @@ void THtmlReader::GetChSlow() {
       if (LCh == '-' && Peek() == '-') {
         GetChBasic();
         GetChBasic();
-        if (IncludeEvent && LCh == '#') DoInclude();
+        // NB: an entity in a directive's quoted parameter reads on with GetCh, so directives
+        // can nest through it; past MaxIncludeDepth they are skipped as comments.
+        if (IncludeEvent && LCh == '#' && FIncludeDepth < MaxIncludeDepth) DoInclude();
         else DoDashDash();
       } else {
         ReadToGT();
@@ -304,11 +314,16 @@ void THtmlReader::DoInclude() {
   // The directive's own reading must not disturb the text token of the enclosing run.
   TokenObj saved;
   std::swap(saved, LCToken);
+  ++FIncludeDepth;
   struct TRestore {
     TokenObj& A;
     TokenObj& B;
-    ~TRestore() { std::swap(A, B); }
-  } restore{saved, LCToken};
+    int& Depth;
+    ~TRestore() {
+      std::swap(A, B);
+      --Depth;
+    }
+  } restore{saved, LCToken, FIncludeDepth};
 
   const auto isNameChar = [this] { return IsDigit(Ch) || IsUpper(Ch) || Ch == '_'; };
   const auto skipWhite = [this] {

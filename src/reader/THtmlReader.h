@@ -125,6 +125,7 @@ class THtmlReader {
   // document or when the pending include text would exceed this size.
   static constexpr int MaxIncludes = 10000;
   static constexpr std::size_t MaxIncludeBytes = 64u << 20;
+  static constexpr int MaxIncludeDepth = 8;
   // Progress is reported each time the main read position reaches a multiple of this.
   static constexpr std::size_t ProgressStep = 4096;
 
@@ -164,6 +165,7 @@ class THtmlReader {
   TCharCollection FText;     // bytes of the text run being collected
   TCharCollection FPending;  // bytes of an entity still to be converted
   int FIncludeCount = 0;
+  int FIncludeDepth = 0;
 };
 
 // The numeric value of an attribute's text: a decimal number (optionally with one trailing

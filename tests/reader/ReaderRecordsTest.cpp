@@ -238,6 +238,40 @@ TEST(Reader, IncludeDirectives) {
   EXPECT_EQ(calls[5].Params, std::vector<std::string>{"var=x&y"});
 }
 
+TEST(Reader, DirectivesNestedThroughEntitiesStop) {
+  THtmlReader r;
+  int calls = 0;
+  r.IncludeEvent = [&](TReaderHost*, const std::string&, std::vector<std::string>, std::string&) { ++calls; };
+  std::string doc;
+  for (int i = 0; i < 5000; ++i) doc += "<!--#x a=\"&";
+  TReadResult res = ReadAll(r, doc);
+  EXPECT_EQ(res.Error, "Open Comment at End of HTML File");
+  EXPECT_EQ(calls, 0);  // nothing finished; the point is that the nesting stays shallow
+}
+
+TEST(Reader, RestartAfterACountingPass) {
+  TFakeDocument list;
+  THtmlReader r;
+  r.MasterList = &list;
+  r.LoadDocument("<a href=x id=one>x</a> <a href=y>y</a>");
+  int saved = r.SIndex;
+  r.LinkSearch = true;
+  int links = 0;
+  r.GetCh();
+  for (r.Next(); r.Sy != EofSy; r.Next())
+    if (r.Sy == ASy && r.Attributes.Find(HRefSy)) ++links;
+  EXPECT_EQ(links, 2);
+  EXPECT_EQ(list.IDs.Count(), 0u);
+  r.RestartReading(saved);
+  r.LinkSearch = false;
+  std::vector<std::string> lines;
+  r.GetCh();
+  for (r.Next(); r.Sy != EofSy; r.Next()) lines.push_back(SymbolLine(r, true));
+  EXPECT_EQ(lines, (std::vector<std::string>{"ASy HREF=x ID=one", "TextSy x @17", "AEndSy", "TextSy   @22",
+                                              "ASy HREF=y", "TextSy y @33", "AEndSy"}));
+  EXPECT_EQ(list.IDs.Count(), 1u);
+}
+
 TEST(Reader, SelfIncludingDirectiveStops) {
   THtmlReader r;
   r.IncludeEvent = [](TReaderHost*, const std::string&, std::vector<std::string>, std::string& s) {

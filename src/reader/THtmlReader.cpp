@@ -159,6 +159,8 @@ void THtmlReader::PrepareDocument() {
   IBuff = None;
   IBuffEnd = 0;
   SIBuff.clear();
+  FIncludeStack.clear();
+  FIncludeBytes = 0;
   LoadStyle = lsString;
   SaveLoadStyle = lsString;
   InComment = InScript = LinkSearch = false;
@@ -176,6 +178,8 @@ void THtmlReader::RestartReading(int savedSIndex) {
   BuffEnd = DocS.size();
   IBuff = None;
   SIBuff.clear();
+  FIncludeStack.clear();
+  FIncludeBytes = 0;
   LoadStyle = lsString;
   SaveLoadStyle = lsString;
   InComment = false;
@@ -205,6 +209,7 @@ unsigned char THtmlReader::ReadChar() {
     }
     if (LoadStyle != lsInclude) return EOFChar;
     if (IBuff < IBuffEnd) return static_cast<unsigned char>(SIBuff[IBuff++]);
+    if (PopIncludeFrame()) continue;
     IBuff = None;
     LoadStyle = SaveLoadStyle;
   }
@@ -215,6 +220,7 @@ int THtmlReader::Peek() {
     if (LoadStyle == lsString) return Buff < BuffEnd ? static_cast<unsigned char>(DocS[Buff]) : EOFChar;
     if (LoadStyle != lsInclude) return EOFChar;
     if (IBuff < IBuffEnd) return static_cast<unsigned char>(SIBuff[IBuff]);
+    if (PopIncludeFrame()) continue;
     IBuff = None;
     LoadStyle = SaveLoadStyle;
   }
@@ -234,18 +240,30 @@ unsigned char THtmlReader::GetChBasicSlow() {
     if (LCh == Tab) LCh = ' ';
   }
   Ch = (LCh >= 'a' && LCh <= 'z') ? static_cast<unsigned char>(LCh - 32) : LCh;
-  if (LCh == EOFChar && InComment) throw EParseError("Open Comment at End of HTML File");
+  if (LCh == EOFChar && InComment) OpenCommentAtEnd();
   return LCh;
 }
 
+void THtmlReader::OpenCommentAtEnd() {
+  throw EParseError("Open Comment at End of HTML File");
+}
+
+// NB: both loops also stop at end of data by themselves: a directive's parameter can end a
+// nested comment (through an entity read with GetCh) and clear InComment under them.
 void THtmlReader::ReadToGT() {
-  while (Ch != '>') GetChBasic();
+  while (Ch != '>') {
+    if (LCh == EOFChar) OpenCommentAtEnd();
+    GetChBasic();
+  }
   InComment = false;
 }
 
 void THtmlReader::DoDashDash() {
   for (;;) {
-    while (Ch != '-') GetChBasic();
+    while (Ch != '-') {
+      if (LCh == EOFChar) OpenCommentAtEnd();
+      GetChBasic();
+    }
     GetChBasic();
     if (Ch == '-') {
       while (Ch == '-') GetChBasic();
@@ -360,29 +378,35 @@ void THtmlReader::DoInclude() {
     }
     params.push_back(name + "=" + value);
   }
+  InComment = true;
   DoDashDash();
 
-  // What is left of an include being read goes on after the new text.
-  std::string rest;
+  // What is left of an include being read goes on after the new text. It is kept as a frame
+  // of its own rather than copied behind the new text, so nested includes cost no copying.
   bool wasInclude = LoadStyle == lsInclude;
-  if (wasInclude && IBuff != None && IBuff < SIBuff.size()) rest = SIBuff.substr(IBuff);
-  SIBuff.clear();
-  IBuff = None;
   std::string text;
   IncludeEvent(CallingObject, command, std::move(params), text);
   ++FIncludeCount;
-  if (FIncludeCount > MaxIncludes || text.size() + rest.size() > MaxIncludeBytes) text.clear();
-  // NB: the rest of an enclosing include is kept even when the handler returns nothing.
-  if (text.empty() && rest.empty()) {
-    if (wasInclude) LoadStyle = SaveLoadStyle;
-    return;
+  FIncludeBytes += text.size();
+  if (FIncludeCount > MaxIncludes || FIncludeBytes > MaxIncludeBytes || text.empty()) return;
+  if (wasInclude) {
+    if (IBuff != None && IBuff < IBuffEnd) FIncludeStack.push_back({std::move(SIBuff), IBuff});
+  } else {
+    SaveLoadStyle = LoadStyle;
   }
-  if (!wasInclude) SaveLoadStyle = LoadStyle;
   LoadStyle = lsInclude;
   SIBuff = std::move(text);
-  SIBuff += rest;
   IBuff = 0;
   IBuffEnd = SIBuff.size();
+}
+
+bool THtmlReader::PopIncludeFrame() {
+  if (FIncludeStack.empty()) return false;
+  SIBuff = std::move(FIncludeStack.back().Text);
+  IBuff = FIncludeStack.back().Pos;
+  IBuffEnd = SIBuff.size();
+  FIncludeStack.pop_back();
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

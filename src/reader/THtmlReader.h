@@ -122,9 +122,9 @@ class THtmlReader {
   TReaderPropStack* PropStack;            // borrowed (or FOwnPropStack)
 
   // Include expansion stops (directives are then skipped) after this many directives per
-  // document or when the pending include text would exceed this size.
+  // document or once the include texts of the document exceed this size in all.
   static constexpr int MaxIncludes = 10000;
-  static constexpr std::size_t MaxIncludeBytes = 64u << 20;
+  static constexpr std::size_t MaxIncludeBytes = 16u << 20;
   static constexpr int MaxIncludeDepth = 8;
   // Progress is reported each time the main read position reaches a multiple of this.
   static constexpr std::size_t ProgressStep = 4096;
@@ -151,6 +151,7 @@ class THtmlReader {
   unsigned char GetChBasicSlow();
   void GetChSlow();
   void ReportProgress();
+  [[noreturn]] static void OpenCommentAtEnd();
   void ReadToGT();
   void DoDashDash();
   void DoInclude();
@@ -164,6 +165,14 @@ class THtmlReader {
   std::unique_ptr<TBasePropStack> FOwnPropStack;
   TCharCollection FText;     // bytes of the text run being collected
   TCharCollection FPending;  // bytes of an entity still to be converted
+  // Unread rests of enclosing include texts, innermost last; SIBuff is the text being read.
+  struct TIncludeFrame {
+    std::string Text;
+    std::size_t Pos;
+  };
+  std::vector<TIncludeFrame> FIncludeStack;
+  std::size_t FIncludeBytes = 0;  // include text received during this document
+  bool PopIncludeFrame();
   int FIncludeCount = 0;
   int FIncludeDepth = 0;
 };

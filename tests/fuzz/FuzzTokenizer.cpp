@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader.IncludeEvent = [](engine::TReaderHost*, const std::string& command, std::vector<std::string> params,
                            std::string& s) {
     s = command.size() % 2 ? "<b class='x y'>x</b>&amp;" : "<!--#i-->y";
-    if (!params.empty()) s += params.front();
+    if (!params.empty()) s += params.front().substr(0, 16);
   };
   try {
     reader.LoadDocument(std::string(reinterpret_cast<const char*>(data), size));

@@ -249,6 +249,15 @@ TEST(Reader, DirectivesNestedThroughEntitiesStop) {
   EXPECT_EQ(calls, 0);  // nothing finished; the point is that the nesting stays shallow
 }
 
+TEST(Reader, CommentClosedInsideADirectiveParameterStillEndsAtEndOfData) {
+  THtmlReader r;
+  r.IncludeEvent = [](TReaderHost*, const std::string&, std::vector<std::string>, std::string&) {};
+  // The entity in the parameter reads on through a whole comment, which clears the comment
+  // state while the directive itself is still open.
+  EXPECT_EQ(ReadAll(r, "<!--#x a=\"&<!--z-->").Error, "Open Comment at End of HTML File");
+  EXPECT_EQ(ReadAll(r, "<!--#x a=\"&<!z>").Error, "Open Comment at End of HTML File");
+}
+
 TEST(Reader, RestartAfterACountingPass) {
   TFakeDocument list;
   THtmlReader r;

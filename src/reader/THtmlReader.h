@@ -95,11 +95,11 @@ class THtmlReader {
   int CurrentCodePage() const { return PropStack->LastCodePage(); }
 
   // --- State (module-wide in the reader; public for the builders) ---
-  std::string DocS;
-  std::size_t Buff = 0, BuffEnd = 0;
-  std::string SIBuff;
+  std::string DocS;                     // the document after preparation
+  std::size_t Buff = 0, BuffEnd = 0;    // next byte of DocS to read; its end
+  std::string SIBuff;                   // include text being read (outer rests wait in frames)
   static constexpr std::size_t None = static_cast<std::size_t>(-1);
-  std::size_t IBuff = None, IBuffEnd = 0;
+  std::size_t IBuff = None, IBuffEnd = 0;  // next byte of SIBuff (None: no include text); its end
   LoadStyleType LoadStyle = LoadStyleType::lsString;
   LoadStyleType SaveLoadStyle = LoadStyleType::lsString;
   int SIndex = -1;           // offset in the document as handed in of the last byte read

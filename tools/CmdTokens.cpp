@@ -1,0 +1,142 @@
+// vellorin-tool tokens: the reader's symbol stream for a file, one line per symbol.
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ToolCommands.h"
+#include "platform/CodePage.h"
+#include "reader/ReaderTables.h"
+#include "reader/THtmlReader.h"
+
+namespace tool {
+namespace {
+
+using engine::Symb;
+
+// A JSON string literal of UTF-8 text.
+std::string JsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 32) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04X", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string ToUtf8(int codePage, const std::string& bytes) {
+  return engine::WideToMultiByte(engine::CP_UTF8, engine::MultiByteToWide(codePage, bytes));
+}
+
+// Include handler for --include-dir: "include" with file= reads a file below the folder;
+// "date" and "time" give fixed texts. A name that leaves the folder inserts nothing.
+engine::TIncludeType MakeIncludeHandler(const std::string& dir) {
+  return [dir](engine::TReaderHost*, const std::string& command, std::vector<std::string> params, std::string& s) {
+    std::string cmd = command;
+    for (char& c : cmd) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (cmd == "date") {
+      s = "DATE";
+    } else if (cmd == "time") {
+      s = "TIME";
+    } else if (cmd == "include") {
+      for (const std::string& p : params) {
+        std::size_t eq = p.find('=');
+        std::string name = p.substr(0, eq);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name != "file") continue;
+        std::filesystem::path rel(p.substr(eq + 1));
+        bool inside = !rel.empty() && rel.is_relative();
+        for (const auto& part : rel)
+          if (part == "..") inside = false;
+        if (inside && !ReadFileBytes((std::filesystem::path(dir) / rel).string(), s)) s.clear();
+        break;
+      }
+    }
+  };
+}
+
+void PrintSymbol(engine::THtmlReader& r, bool positions) {
+  if (r.Sy == Symb::TextSy) {
+    std::string line = "TextSy " + JsonString(engine::WideToMultiByte(engine::CP_UTF8, r.LCToken.GetString()));
+    if (positions) {
+      line += " @";
+      for (std::size_t k = 0; k < r.LCToken.I.size(); ++k) {
+        if (k > 0) line += ",";
+        line += std::to_string(r.LCToken.I[k]);
+      }
+    }
+    std::printf("%s\n", line.c_str());
+    return;
+  }
+  std::string line(engine::SymbName(r.Sy));
+  if (r.Value != 0) line += " value=" + std::to_string(r.Value);
+  for (const auto& a : r.Attributes) {
+    line += " " + a->WhichName + "=" + JsonString(ToUtf8(a->CodePage, a->Name));
+    if (a->Value != 0) line += "#" + std::to_string(a->Value);
+  }
+  std::printf("%s\n", line.c_str());
+}
+
+int RunTokens(const std::vector<std::string>& args) {
+  bool positions = false;
+  std::string includeDir, file;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--positions") {
+      positions = true;
+    } else if (args[i] == "--include-dir") {
+      if (i + 1 >= args.size()) return UsageError("tokens: --include-dir needs a folder");
+      includeDir = args[++i];
+    } else if (!args[i].empty() && args[i][0] == '-' && args[i] != "-") {
+      return UsageError("tokens: unknown option " + args[i]);
+    } else if (file.empty()) {
+      file = args[i];
+    } else {
+      return UsageError("tokens: more than one file given");
+    }
+  }
+  if (file.empty()) return UsageError("tokens: missing FILE");
+  std::string bytes;
+  if (!ReadFileBytes(file, bytes) || std::filesystem::is_directory(file)) return UsageError("cannot read " + file);
+
+  engine::THtmlReader reader;
+  if (!includeDir.empty()) reader.IncludeEvent = MakeIncludeHandler(includeDir);
+  try {
+    reader.LoadDocument(std::move(bytes));
+    reader.GetCh();
+    do {
+      reader.Next();
+      if (reader.Sy != Symb::EofSy) PrintSymbol(reader, positions);
+    } while (reader.Sy != Symb::EofSy);
+  } catch (const engine::EParseError& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", e.what());
+    return ExitFailure;
+  }
+  std::printf("EofSy\n");
+  return ExitOk;
+}
+
+const TToolCommandRegistration registration({
+    "tokens",
+    "[--positions] [--include-dir DIR] FILE",
+    "read FILE as an HTML document and print one line per symbol",
+    RunTokens,
+});
+
+}  // namespace
+}  // namespace tool

@@ -31,11 +31,15 @@ const char* IconvName(int codePage) {
     case 1256: return "CP1256";
     case 1257: return "CP1257";
     case 1258: return "CP1258";
+    case 1361: return "JOHAB";
+    case 28592: return "ISO-8859-2";
     default: return "CP1252";
   }
 }
 
-bool IsDoubleByte(int codePage) { return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950; }
+bool IsDoubleByte(int codePage) {
+  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
+}
 
 // One open conversion descriptor per code page and direction, kept for the program's life.
 class TIconv {
@@ -258,7 +262,7 @@ bool IsSupportedCodePage(int codePage) {
   switch (codePage) {
     case CP_ACP: case 874: case 932: case 936: case 949: case 950:
     case 1250: case 1251: case 1252: case 1253: case 1254: case 1255: case 1256: case 1257: case 1258:
-    case CP_UTF8:
+    case 1361: case 28592: case CP_UTF8:
       return true;
     default:
       return false;
@@ -269,6 +273,7 @@ bool IsDBCSLeadByteEx(int codePage, unsigned char b) {
   switch (Resolve(codePage)) {
     case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     case 936: case 949: case 950: return b >= 0x81 && b <= 0xFE;
+    case 1361: return (b >= 0x84 && b <= 0xD3) || (b >= 0xD8 && b <= 0xDE) || (b >= 0xE0 && b <= 0xF9);
     default: return false;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Conversion between multibyte text in a Windows code page and 16-bit text, and the code
-// page's next-character step. Supported: 874, 932 (Shift_JIS), 936, 949, 950, 1250..1258 and
-// 65001 (UTF-8); any other number converts as the ANSI code page.
+// page's next-character step. Supported: 874, 932 (Shift_JIS), 936, 949, 950, 1250..1258,
+// 1361 (Johab), 28592 (ISO-8859-2) and 65001 (UTF-8); any other number converts as the ANSI
+// code page.
 
 #include <cstddef>
 #include <string>

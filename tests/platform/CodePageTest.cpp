@@ -30,6 +30,8 @@ TEST(CodePage, EachCodePageRoundTrips) {
       {1256, "\xC7", u"\u0627"},
       {1257, "\xC0", u"\u0104"},
       {1258, "\xD0", u"\u0110"},
+      {1361, "\xD0\x65", u"\uD55C"},
+      {28592, "\xA1\xB1", u"\u0104\u0105"},
       {CP_UTF8, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u00E9\u20AC\U0001F600"},
       {CP_ACP, "\x80", u"\u20AC"},
   };

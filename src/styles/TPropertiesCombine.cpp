@@ -31,7 +31,8 @@ struct TCompound {
   bool DirectParent = false;  // must match the parent of the element the previous compound matched
 };
 
-constexpr std::size_t kMaxCompounds = 10;
+// A key is cut into at most ten compounds: the subject and nine ancestors.
+constexpr std::size_t kMaxAncestors = 9;
 
 // Takes one compound apart: the text after the first ":" is its pseudo-class, then after the
 // first "#" its id, then after the first "." its classes, and the rest its tag. A ">" marks a
@@ -63,14 +64,17 @@ TCompound ParseCompound(std::u16string_view text, std::u16string& storage, bool 
   return c;
 }
 
-// The compounds of a key after the subject: cut at spaces (the last of ten keeps the rest),
-// with the ancestor count and sequence number that lead the first one dropped.
-std::size_t SplitAncestors(std::u16string_view rest, std::array<std::u16string_view, kMaxCompounds>& parts) {
+// The compounds of a key after the subject: cut at spaces, the last of nine keeping the rest
+// (so a longer selector cannot match), with the ancestor count and sequence number that lead
+// the first one dropped. The space that ends every key gives no compound.
+std::size_t SplitAncestors(std::u16string_view rest, std::array<std::u16string_view, kMaxAncestors>& parts) {
   std::size_t n = 0;
   while (!rest.empty() && n < parts.size()) {
     std::size_t space = n + 1 < parts.size() ? rest.find(u' ') : std::u16string_view::npos;
     std::u16string_view part = rest.substr(0, space);
     rest = space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
+    if (space == std::u16string_view::npos)
+      while (!part.empty() && part.back() == u' ') part.remove_suffix(1);
     if (part.empty()) continue;
     if (n == 0) {
       std::size_t digits = 0;
@@ -184,20 +188,22 @@ void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16
       merge({u".", aClass, u"#", anID, u":", pseudo});
       merge({tag, u".", aClass, u"#", anID, u":", pseudo});
     }
-    // Contextual rules come after every simple one and override them. NB: without a class
-    // (or pseudo-class) no rule under "." (or ":") can fit the element, so those scans,
-    // which would only pass over every such key, are left out.
+    // Contextual rules come after every simple one and override them: only the keys that
+    // begin with the tag, "." + the class or ":" + the pseudo-class are visited.
     const std::u16string_view prefixes[3][2] = {{tag, {}}, {u".", aClass}, {u":", pseudo}};
     for (int k = 0; k < 3; ++k) {
-      const auto& prefixParts = prefixes[k];
-      if (k > 0 && prefixParts[1].empty()) continue;
-      key.assign(prefixParts[0]);
-      key += prefixParts[1];
-      int i = 0;
-      styles->Find(key, i);
-      while (i < styles->Count() && StartsWithKey(styles->Strings(i), key) &&
-             CheckForContextual(*styles, i, tag, aClass, anID, pseudo, stackIndex))
-        ++i;
+      key.assign(prefixes[k][0]);
+      key += prefixes[k][1];
+      // NB: with no class (or pseudo-class) only a subject without one can fit the element:
+      // a bare "." (or ":") before a space or an id. Those keys sort first among the "." (or
+      // ":") keys; the scan stops after them instead of passing over every class rule.
+      const bool bareOnly = k > 0 && prefixes[k][1].empty();
+      for (auto it = styles->LowerBound(key); it != styles->end(); ++it) {
+        std::u16string_view entry = it->first;
+        if (!StartsWithKey(entry, key)) break;
+        if (bareOnly && entry.size() > 1 && entry[1] != u' ' && (k == 2 || entry[1] != u'#')) break;
+        if (!CheckForContextual(entry, it->second.get(), tag, aClass, anID, pseudo, stackIndex)) break;
+      }
     }
   }
   if (aProp) Merge(*aProp);
@@ -205,31 +211,29 @@ void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16
 }
 
 void TProperties::MergeItems(const TStyleList& styles, std::u16string_view key) {
-  int i = 0;
-  if (!styles.Find(key, i)) return;
-  for (; i < styles.Count() && TStyleList::CompareKeys(styles.Strings(i), key) == 0; ++i)
-    if (const TProperties* p = styles.Objects(i)) Merge(*p);
+  TStyleList::const_iterator it;
+  if (!styles.Find(key, it)) return;
+  for (; it != styles.end() && TStyleList::CompareKeys(it->first, key) == 0; ++it)
+    if (const TProperties* p = it->second.get()) Merge(*p);
 }
 
-bool TProperties::CheckForContextual(const TStyleList& styles, int entry, std::u16string_view tag,
+bool TProperties::CheckForContextual(std::u16string_view key, const TProperties* rule, std::u16string_view tag,
                                      std::u16string_view aClass, std::u16string_view anID,
                                      std::u16string_view pseudo, int stackIndex) {
-  std::u16string_view key = styles.Strings(entry);
   std::size_t space = key.find(u' ');
   std::u16string unused;
   const TCompound subject = ParseCompound(key.substr(0, space), unused, false);
   bool goOn = subject.Tag == tag || subject.Classes == aClass || subject.Pseudo == pseudo;
-  std::array<std::u16string_view, kMaxCompounds> parts;
+  std::array<std::u16string_view, kMaxAncestors> parts;
   std::size_t ancestors = space == std::u16string_view::npos ? 0 : SplitAncestors(key.substr(space + 1), parts);
   if (ancestors == 0) return goOn;  // not contextual: merged with the simple rules
   bool fits = (subject.Tag.empty() || subject.Tag == tag) && (subject.Classes.empty() || subject.Classes == aClass) &&
               (subject.ID.empty() || subject.ID == anID) &&
               (subject.Pseudo == pseudo || (subject.Pseudo.empty() && pseudo == u"link"));
   if (!fits) return goOn;
-  std::array<std::u16string, kMaxCompounds> storage;
-  std::array<TCompound, kMaxCompounds> a;
+  std::array<std::u16string, kMaxAncestors> storage;
+  std::array<TCompound, kMaxAncestors> a;
   for (std::size_t k = 0; k < ancestors; ++k) a[k] = ParseCompound(parts[k], storage[k], true);
-  const TProperties* rule = styles.Objects(entry);
   TPropStack& stack = PropStack();
   // Ancestors from the parent down; the document's base set never takes part.
   int from = (stackIndex >= 0 ? stackIndex : stack.Count()) - 1;

@@ -493,3 +493,59 @@ TEST_F(MatchTest, TenCompoundsAtMost) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Sheets far beyond what sites write: they are stored whole and matched correctly.
+TEST_F(MatchTest, HundredThousandRules) {
+  std::string css;
+  for (int i = 99999; i >= 0; --i) css += ".c" + std::to_string(i) + " { letter-spacing: " + std::to_string(i) + "px }\n";
+  Sheet(css);
+  EXPECT_EQ(Styles.Count(), 47 + 100000);
+  EXPECT_EQ(Open({u"span.c99999"}).Props[LetterSpacing], TPropValue(u"99999px"));
+  EXPECT_EQ(Open({u"span.c5.c70000"}).Props[LetterSpacing], TPropValue(u"70000px"));
+  EXPECT_EQ(Open({u"span.c100000"}).Props[LetterSpacing], TPropValue(0));
+}
+
+TEST_F(MatchTest, TenThousandContextualRulesWithOnePrefix) {
+  std::string css;
+  for (int i = 0; i < 10000; ++i) css += "d" + std::to_string(i) + " p { letter-spacing: " + std::to_string(i) + "px }\n";
+  Sheet(css);
+  EXPECT_EQ(Styles.Count(), 47 + 10000);
+  EXPECT_EQ(Open({u"d1234", u"p"}).Props[LetterSpacing], TPropValue(u"1234px"));
+  EXPECT_EQ(Open({u"d9999", u"div", u"p"}).Props[LetterSpacing], TPropValue(u"9999px"));
+  EXPECT_EQ(Open({u"d10000", u"p"}).Props[LetterSpacing], TPropValue(0));
+  // The default sheet's own contextual entry is among them and still applies.
+  EXPECT_EQ(Open({u"pre", u"d0", u"p"}).Props[MarginTop], TPropValue(0));
+}
+
+TEST_F(MatchTest, KeysAndValuesOf64KB) {
+  const std::string name(65536, 'n');
+  const std::string value(65536, 'v');
+  Sheet("." + name + " { color: red; font-family: " + value + " } div ." + name + " { text-align: right }");
+  std::u16string cls(name.begin(), name.end());
+  TProperties& span = Open({u"div", u"span." + cls});
+  EXPECT_EQ(ColorOf(span), kRed);
+  EXPECT_EQ(span.Props[FontFamily].Str().size(), value.size());
+  EXPECT_TRUE(span.Props[TextAlign].Is(u"right"));
+  EXPECT_EQ(ColorOf(Open({u"span.n"})), clBlack);
+}
+
+TEST_F(MatchTest, SelectorOfThousandCompounds) {
+  std::string css;
+  for (int i = 0; i < 999; ++i) css += "div.a#b:c ";
+  Sheet(css + "p { color: red }");
+  EXPECT_EQ(Styles.Count(), 48);
+  std::u16string key;
+  for (const auto& [k, prop] : Styles)
+    if (k.starts_with(u"p 999")) key = k;
+  EXPECT_EQ(key.size(), std::string("p 99910").size() + 999 * std::string("div.a#b:c ").size());
+  // Matched over a stack as deep as the selector: the key keeps ten compounds only.
+  Reset();
+  for (int i = 0; i < 999; ++i) Push(u"div.a#b:c");
+  EXPECT_EQ(ColorOf(Push(u"p")), clBlack);
+}
+
+}  // namespace
+}  // namespace engine

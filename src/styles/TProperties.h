@@ -117,6 +117,8 @@ class TProperties : public TPropertyNameSink {
   void CombineX(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
                 std::u16string_view pseudo, TProperties* aProp, int stackIndex);
   void MergeItems(const TStyleList& styles, std::u16string_view key);
+  void ScanContextual(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
+                      std::u16string_view anID, std::u16string_view pseudo, int stackIndex);
   bool CheckForContextual(std::u16string_view key, const TProperties* rule, std::u16string_view tag, std::u16string_view aClass,
                           std::u16string_view anID, std::u16string_view pseudo, int stackIndex);
 };

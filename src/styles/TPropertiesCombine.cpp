@@ -188,26 +188,67 @@ void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16
       merge({u".", aClass, u"#", anID, u":", pseudo});
       merge({tag, u".", aClass, u"#", anID, u":", pseudo});
     }
-    // Contextual rules come after every simple one and override them: only the keys that
-    // begin with the tag, "." + the class or ":" + the pseudo-class are visited.
-    const std::u16string_view prefixes[3][2] = {{tag, {}}, {u".", aClass}, {u":", pseudo}};
-    for (int k = 0; k < 3; ++k) {
-      key.assign(prefixes[k][0]);
-      key += prefixes[k][1];
-      // NB: with no class (or pseudo-class) only a subject without one can fit the element:
-      // a bare "." (or ":") before a space or an id. Those keys sort first among the "." (or
-      // ":") keys; the scan stops after them instead of passing over every class rule.
-      const bool bareOnly = k > 0 && prefixes[k][1].empty();
-      for (auto it = styles->LowerBound(key); it != styles->end(); ++it) {
-        std::u16string_view entry = it->first;
-        if (!StartsWithKey(entry, key)) break;
-        if (bareOnly && entry.size() > 1 && entry[1] != u' ' && (k == 2 || entry[1] != u'#')) break;
-        if (!CheckForContextual(entry, it->second.get(), tag, aClass, anID, pseudo, stackIndex)) break;
-      }
-    }
+    // Contextual rules come after every simple one and override them.
+    ScanContextual(*styles, tag, aClass, anID, pseudo, stackIndex);
   }
   if (aProp) Merge(*aProp);
   if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(Props[FontSize].Str(), oldSize);
+}
+
+// The contextual rules are found by the three prefixes of the element: its tag, "." + its
+// class and ":" + its pseudo-class. Among the keys with such a prefix only those whose subject
+// (the text before the first space) is the prefix followed by the element's own class, id or
+// pseudo-class can fit it; the subject is a compound in canonical order, so these are at
+// most eight texts. Each is found by search and the keys that begin with it and a space are
+// checked in list order, so matching visits the rules that name the element, not every rule
+// that shares its tag.
+// NB: a plain scan from the prefix would also pass every key in between (every "p.x" rule
+// for a P) and could stop early at an unrelated key such as "p-x", skipping rules that fit.
+void TProperties::ScanContextual(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
+                                 std::u16string_view anID, std::u16string_view pseudo, int stackIndex) {
+  // The parts a fitting subject may hold after its prefix: class, id, pseudo-class.
+  std::array<std::u16string_view, 2> classes{std::u16string_view(), aClass};
+  std::array<std::u16string_view, 2> ids{std::u16string_view(), anID};
+  std::array<std::u16string_view, 2> pseudos{pseudo, std::u16string_view()};
+  const std::size_t classCount = aClass.empty() ? 1 : 2;
+  const std::size_t idCount = anID.empty() ? 1 : 2;
+  const std::size_t pseudoCount = pseudo == u"link" ? 2 : 1;
+
+  std::array<std::u16string, 8> subjects;
+  auto visit = [&](std::u16string_view subject) {
+    for (auto it = styles.LowerBound(subject); it != styles.end() && StartsWithKey(it->first, subject); ++it)
+      if (!CheckForContextual(it->first, it->second.get(), tag, aClass, anID, pseudo, stackIndex)) break;
+  };
+  auto scan = [&](std::u16string_view head, bool withClass, bool withPseudo) {
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < (withClass ? classCount : 1); ++c)
+      for (std::size_t i = 0; i < idCount; ++i)
+        for (std::size_t p = 0; p < (withPseudo ? pseudoCount : 1); ++p) {
+          std::u16string& s = subjects[n++];
+          s.assign(head);
+          if (withClass && c > 0) s.append(u".").append(classes[c]);
+          if (i > 0) s.append(u"#").append(ids[i]);
+          if (withPseudo && !pseudos[p].empty()) s.append(u":").append(pseudos[p]);
+          s += u' ';
+        }
+    std::sort(subjects.begin(), subjects.begin() + n,
+              [](const std::u16string& a, const std::u16string& b) { return TStyleList::CompareKeys(a, b) < 0; });
+    n = std::unique(subjects.begin(), subjects.begin() + n,
+                    [](const std::u16string& a, const std::u16string& b) { return TStyleList::CompareKeys(a, b) == 0; }) -
+        subjects.begin();
+    for (std::size_t k = 0; k < n; ++k) visit(subjects[k]);
+  };
+  // The tag with any of its class, id and pseudo-class; "." + the class with its id and
+  // pseudo-class; ":" + the pseudo-class alone (the canonical order puts it last).
+  scan(tag, true, true);
+  std::u16string head = u".";
+  head += aClass;
+  scan(head, false, true);
+  if (pseudo == u"link") visit(u": ");  // a subject without a pseudo-class fits a link too
+  head = u":";
+  head += pseudo;
+  head += u' ';
+  visit(head);
 }
 
 void TProperties::MergeItems(const TStyleList& styles, std::u16string_view key) {

@@ -432,6 +432,12 @@ TEST_F(MatchTest, ContextualRules) {
   Sheet("div.a.b em { color: navy }");
   EXPECT_EQ(ColorOf(Open({u"div.a.b.c", u"em"})), kNavy);
   EXPECT_EQ(ColorOf(Open({u"div.a", u"em"})), clBlack);
+  // A rule for an unrelated tag that sorts between the tag and its class does not hide the
+  // element's contextual rules.
+  Sheet("a-x { color: red } div a.c { text-align: center } div a.c:link { font-style: italic }");
+  TProperties& link = Open({u"div", u"a.c:link"});
+  EXPECT_TRUE(link.Props[TextAlign].Is(u"center"));
+  EXPECT_TRUE(link.Props[FontStyle].Is(u"italic"));
   // A style attribute overrides every rule.
   TProperties style;
   style.AddPropertyByName(u"color", u"lime");

@@ -224,6 +224,14 @@ void TProperties::AddPropertyByName(std::u16string_view propName, std::u16string
   if (FindPropIndex(propName, index)) AddPropertyByIndex(index, propValue);
 }
 
+void TProperties::AddPropertyByName(std::string_view propName, std::string_view propValue) {
+  auto text = [this](std::string_view bytes) {
+    bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? std::u16string(bytes.begin(), bytes.end()) : MultiByteToWide(CodePage, bytes);
+  };
+  AddPropertyByName(text(propName), text(propValue));
+}
+
 void TProperties::AssignCharSet(int cs) {
   if (cs == ISO8859_2_CHARSET) {
     Charset = EASTEUROPE_CHARSET;

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Types.h"
 #include "styles/PropValue.h"
+#include "styles/StyleSinks.h"
 #include "styles/StyleTypes.h"
 #include "styles/TMyFont.h"
 
@@ -22,11 +23,12 @@ class TStyleList;
 inline constexpr int ISO8859_2_CHARSET = 31;
 inline constexpr int EASTEUROPE_CHARSET = 238;
 
-class TProperties {
+// Also the sink of a STYLE attribute's declarations (ParsePropertyStr).
+class TProperties : public TPropertyNameSink {
  public:
   // Every slot empty except the box group (MarginTop..LeftPos, IntNull) and ZIndex (0).
   TProperties();
-  ~TProperties();
+  ~TProperties() override;
   TProperties(const TProperties&) = delete;
   TProperties& operator=(const TProperties&) = delete;
 
@@ -60,6 +62,8 @@ class TProperties {
   void AddPropertyByIndex(PropIndices index, std::u16string_view propValue);
   // As AddPropertyByIndex for a property name; unknown names are ignored.
   void AddPropertyByName(std::u16string_view propName, std::u16string_view propValue);
+  // The parser's byte form, in the set's code page.
+  void AddPropertyByName(std::string_view propName, std::string_view propValue) override;
   // Applies the matching rules of styles (and aProp, the STYLE attribute) to this set, which
   // is the top of the property stack, and records the element's identity.
   void Combine(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
@@ -113,7 +117,9 @@ class TProperties {
   void CombineX(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
                 std::u16string_view pseudo, TProperties* aProp, int stackIndex);
   void MergeItems(const TStyleList& styles, std::u16string_view key);
-  bool CheckForContextual(const TStyleList& styles, int entry, std::u16string_view tag, std::u16string_view aClass,
+  void ScanContextual(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
+                      std::u16string_view anID, std::u16string_view pseudo, int stackIndex);
+  bool CheckForContextual(std::u16string_view key, const TProperties* rule, std::u16string_view tag, std::u16string_view aClass,
                           std::u16string_view anID, std::u16string_view pseudo, int stackIndex);
 };
 

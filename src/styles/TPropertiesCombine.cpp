@@ -31,7 +31,8 @@ struct TCompound {
   bool DirectParent = false;  // must match the parent of the element the previous compound matched
 };
 
-constexpr std::size_t kMaxCompounds = 10;
+// A key is cut into at most ten compounds: the subject and nine ancestors.
+constexpr std::size_t kMaxAncestors = 9;
 
 // Takes one compound apart: the text after the first ":" is its pseudo-class, then after the
 // first "#" its id, then after the first "." its classes, and the rest its tag. A ">" marks a
@@ -63,14 +64,17 @@ TCompound ParseCompound(std::u16string_view text, std::u16string& storage, bool 
   return c;
 }
 
-// The compounds of a key after the subject: cut at spaces (the last of ten keeps the rest),
-// with the ancestor count and sequence number that lead the first one dropped.
-std::size_t SplitAncestors(std::u16string_view rest, std::array<std::u16string_view, kMaxCompounds>& parts) {
+// The compounds of a key after the subject: cut at spaces, the last of nine keeping the rest
+// (so a longer selector cannot match), with the ancestor count and sequence number that lead
+// the first one dropped. The space that ends every key gives no compound.
+std::size_t SplitAncestors(std::u16string_view rest, std::array<std::u16string_view, kMaxAncestors>& parts) {
   std::size_t n = 0;
   while (!rest.empty() && n < parts.size()) {
     std::size_t space = n + 1 < parts.size() ? rest.find(u' ') : std::u16string_view::npos;
     std::u16string_view part = rest.substr(0, space);
     rest = space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
+    if (space == std::u16string_view::npos)
+      while (!part.empty() && part.back() == u' ') part.remove_suffix(1);
     if (part.empty()) continue;
     if (n == 0) {
       std::size_t digits = 0;
@@ -184,52 +188,93 @@ void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16
       merge({u".", aClass, u"#", anID, u":", pseudo});
       merge({tag, u".", aClass, u"#", anID, u":", pseudo});
     }
-    // Contextual rules come after every simple one and override them. NB: without a class
-    // (or pseudo-class) no rule under "." (or ":") can fit the element, so those scans,
-    // which would only pass over every such key, are left out.
-    const std::u16string_view prefixes[3][2] = {{tag, {}}, {u".", aClass}, {u":", pseudo}};
-    for (int k = 0; k < 3; ++k) {
-      const auto& prefixParts = prefixes[k];
-      if (k > 0 && prefixParts[1].empty()) continue;
-      key.assign(prefixParts[0]);
-      key += prefixParts[1];
-      int i = 0;
-      styles->Find(key, i);
-      while (i < styles->Count() && StartsWithKey(styles->Strings(i), key) &&
-             CheckForContextual(*styles, i, tag, aClass, anID, pseudo, stackIndex))
-        ++i;
-    }
+    // Contextual rules come after every simple one and override them.
+    ScanContextual(*styles, tag, aClass, anID, pseudo, stackIndex);
   }
   if (aProp) Merge(*aProp);
   if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(Props[FontSize].Str(), oldSize);
 }
 
-void TProperties::MergeItems(const TStyleList& styles, std::u16string_view key) {
-  int i = 0;
-  if (!styles.Find(key, i)) return;
-  for (; i < styles.Count() && TStyleList::CompareKeys(styles.Strings(i), key) == 0; ++i)
-    if (const TProperties* p = styles.Objects(i)) Merge(*p);
+// The contextual rules are found by the three prefixes of the element: its tag, "." + its
+// class and ":" + its pseudo-class. Among the keys with such a prefix only those whose subject
+// (the text before the first space) is the prefix followed by the element's own class, id or
+// pseudo-class can fit it; the subject is a compound in canonical order, so these are at
+// most eight texts. Each is found by search and the keys that begin with it and a space are
+// checked in list order, so matching visits the rules that name the element, not every rule
+// that shares its tag.
+// NB: a plain scan from the prefix would also pass every key in between (every "p.x" rule
+// for a P) and could stop early at an unrelated key such as "p-x", skipping rules that fit.
+void TProperties::ScanContextual(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
+                                 std::u16string_view anID, std::u16string_view pseudo, int stackIndex) {
+  // The parts a fitting subject may hold after its prefix: class, id, pseudo-class.
+  std::array<std::u16string_view, 2> classes{std::u16string_view(), aClass};
+  std::array<std::u16string_view, 2> ids{std::u16string_view(), anID};
+  std::array<std::u16string_view, 2> pseudos{pseudo, std::u16string_view()};
+  const std::size_t classCount = aClass.empty() ? 1 : 2;
+  const std::size_t idCount = anID.empty() ? 1 : 2;
+  const std::size_t pseudoCount = pseudo == u"link" ? 2 : 1;
+
+  std::array<std::u16string, 8> subjects;
+  auto visit = [&](std::u16string_view subject) {
+    for (auto it = styles.LowerBound(subject); it != styles.end() && StartsWithKey(it->first, subject); ++it)
+      if (!CheckForContextual(it->first, it->second.get(), tag, aClass, anID, pseudo, stackIndex)) break;
+  };
+  auto scan = [&](std::u16string_view head, bool withClass, bool withPseudo) {
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < (withClass ? classCount : 1); ++c)
+      for (std::size_t i = 0; i < idCount; ++i)
+        for (std::size_t p = 0; p < (withPseudo ? pseudoCount : 1); ++p) {
+          std::u16string& s = subjects[n++];
+          s.assign(head);
+          if (withClass && c > 0) s.append(u".").append(classes[c]);
+          if (i > 0) s.append(u"#").append(ids[i]);
+          if (withPseudo && !pseudos[p].empty()) s.append(u":").append(pseudos[p]);
+          s += u' ';
+        }
+    std::sort(subjects.begin(), subjects.begin() + n,
+              [](const std::u16string& a, const std::u16string& b) { return TStyleList::CompareKeys(a, b) < 0; });
+    n = std::unique(subjects.begin(), subjects.begin() + n,
+                    [](const std::u16string& a, const std::u16string& b) { return TStyleList::CompareKeys(a, b) == 0; }) -
+        subjects.begin();
+    for (std::size_t k = 0; k < n; ++k) visit(subjects[k]);
+  };
+  // The tag with any of its class, id and pseudo-class; "." + the class with its id and
+  // pseudo-class; ":" + the pseudo-class alone (the canonical order puts it last).
+  scan(tag, true, true);
+  std::u16string head = u".";
+  head += aClass;
+  scan(head, false, true);
+  if (pseudo == u"link") visit(u": ");  // a subject without a pseudo-class fits a link too
+  head = u":";
+  head += pseudo;
+  head += u' ';
+  visit(head);
 }
 
-bool TProperties::CheckForContextual(const TStyleList& styles, int entry, std::u16string_view tag,
+void TProperties::MergeItems(const TStyleList& styles, std::u16string_view key) {
+  TStyleList::const_iterator it;
+  if (!styles.Find(key, it)) return;
+  for (; it != styles.end() && TStyleList::CompareKeys(it->first, key) == 0; ++it)
+    if (const TProperties* p = it->second.get()) Merge(*p);
+}
+
+bool TProperties::CheckForContextual(std::u16string_view key, const TProperties* rule, std::u16string_view tag,
                                      std::u16string_view aClass, std::u16string_view anID,
                                      std::u16string_view pseudo, int stackIndex) {
-  std::u16string_view key = styles.Strings(entry);
   std::size_t space = key.find(u' ');
   std::u16string unused;
   const TCompound subject = ParseCompound(key.substr(0, space), unused, false);
   bool goOn = subject.Tag == tag || subject.Classes == aClass || subject.Pseudo == pseudo;
-  std::array<std::u16string_view, kMaxCompounds> parts;
+  std::array<std::u16string_view, kMaxAncestors> parts;
   std::size_t ancestors = space == std::u16string_view::npos ? 0 : SplitAncestors(key.substr(space + 1), parts);
   if (ancestors == 0) return goOn;  // not contextual: merged with the simple rules
   bool fits = (subject.Tag.empty() || subject.Tag == tag) && (subject.Classes.empty() || subject.Classes == aClass) &&
               (subject.ID.empty() || subject.ID == anID) &&
               (subject.Pseudo == pseudo || (subject.Pseudo.empty() && pseudo == u"link"));
   if (!fits) return goOn;
-  std::array<std::u16string, kMaxCompounds> storage;
-  std::array<TCompound, kMaxCompounds> a;
+  std::array<std::u16string, kMaxAncestors> storage;
+  std::array<TCompound, kMaxAncestors> a;
   for (std::size_t k = 0; k < ancestors; ++k) a[k] = ParseCompound(parts[k], storage[k], true);
-  const TProperties* rule = styles.Objects(entry);
   TPropStack& stack = PropStack();
   // Ancestors from the parent down; the document's base set never takes part.
   int from = (stackIndex >= 0 ? stackIndex : stack.Count()) - 1;

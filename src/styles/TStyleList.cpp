@@ -3,20 +3,29 @@
 #include <algorithm>
 
 #include "platform/CaseMap.h"
+#include "platform/ColorDepth.h"
+#include "styles/StyleUtils.h"
 #include "styles/TProperties.h"
 
 namespace engine {
 
-TStyleList::TStyleList() = default;
-TStyleList::~TStyleList() { Clear(); }
+using enum PropIndices;
 
 namespace {
+
 // Keys are nearly always ASCII; the full case mapping only for the rest.
 inline char16_t KeyLower(char16_t c) {
   if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
   return LowerChar16(c);
 }
+
+// Link colours of the default sheet are palette-relative where the display has a palette.
+TColor PaletteRelative(TColor c) { return ColorBits() <= 8 ? c | PalRelative : c; }
+
 }  // namespace
+
+TStyleList::TStyleList(TStyleListMaster* aMasterList) : MasterList(aMasterList) {}
+TStyleList::~TStyleList() { Clear(); }
 
 int TStyleList::CompareKeys(std::u16string_view a, std::u16string_view b) {
   std::size_t n = std::min(a.size(), b.size());
@@ -29,29 +38,207 @@ int TStyleList::CompareKeys(std::u16string_view a, std::u16string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-bool TStyleList::Find(std::u16string_view key, int& index) const {
-  auto it = std::lower_bound(FItems.begin(), FItems.end(), key,
-                             [](const auto& item, std::u16string_view k) { return CompareKeys(item.first, k) < 0; });
-  index = static_cast<int>(it - FItems.begin());
+bool TStyleList::Find(std::u16string_view key, const_iterator& it) const {
+  it = FItems.lower_bound(key);
   return it != FItems.end() && CompareKeys(it->first, key) == 0;
 }
 
-int TStyleList::AddObject(std::u16string_view key, std::unique_ptr<TProperties> prop) {
-  auto it = std::upper_bound(FItems.begin(), FItems.end(), key,
-                             [](std::u16string_view k, const auto& item) { return CompareKeys(k, item.first) < 0; });
+TProperties* TStyleList::FindProp(std::u16string_view key) const {
+  const_iterator it;
+  return Find(key, it) ? it->second.get() : nullptr;
+}
+
+TProperties* TStyleList::AddObject(std::u16string_view key, std::unique_ptr<TProperties> prop) {
   if (prop) prop->PropTag = std::u16string(key);
-  it = FItems.emplace(it, std::u16string(key), std::move(prop));
-  return static_cast<int>(it - FItems.begin());
+  // A multimap puts an equal key after those already there.
+  auto it = FItems.emplace(std::u16string(key), std::move(prop));
+  return it->second.get();
+}
+
+TProperties* TStyleList::AddDuplicate(std::u16string_view tag, const TProperties& prop) {
+  auto copy = std::make_unique<TProperties>();
+  copy->Copy(prop);
+  return AddObject(tag, std::move(copy));
 }
 
 void TStyleList::Clear() {
+  DefProp = nullptr;
   FItems.clear();
   SeqNo = 10;
 }
 
-std::u16string TStyleList::GetSeqNo() {
-  std::string digits = std::to_string(SeqNo++);
-  return std::u16string(digits.begin(), digits.end());
+std::string TStyleList::GetSeqNo() { return std::to_string(SeqNo++); }
+
+void TStyleList::ModifyLinkColor(std::u16string_view pseudo, TColor aColor) {
+  std::u16string key = u"::";
+  key += pseudo;
+  if (TProperties* p = FindProp(key)) p->Props[Color] = static_cast<int>(aColor);
+}
+
+void TStyleList::Initialize(std::u16string_view fontName, std::u16string_view preFontName, int pointSize,
+                            TColor aColor, TColor aHotSpot, TColor aVisitedColor, TColor aActiveColor,
+                            bool linkUnderline, int aCharSet, int marginHeight, int marginWidth) {
+  Clear();
+  DefPointSize = pointSize;
+  auto add = [this](std::u16string_view key) { return AddObject(key, std::make_unique<TProperties>()); };
+  auto setBoth = [](TProperties* p, PropIndices a, PropIndices b, TPropValue v) {
+    p->Props[a] = v;
+    p->Props[b] = v;
+  };
+
+  TProperties* p = add(u"default");
+  p->Props[FontFamily] = fontName;
+  p->DefFontname = fontName;
+  p->Props[FontSize] = pointSize;
+  p->Props[FontStyle] = u"none";
+  p->Props[FontWeight] = u"normal";
+  p->Props[TextAlign] = u"left";
+  p->Props[TextDecoration] = u"none";
+  p->Props[TextTransform] = 0;
+  p->Props[WordWrap] = u"normal";
+  p->Props[FontVariant] = u"normal";
+  p->Props[Color] = static_cast<int>(aColor);
+  setBoth(p, MarginTop, MarginBottom, marginHeight);
+  setBoth(p, MarginLeft, MarginRight, marginWidth);
+  p->Props[Visibility] = 2;
+  p->Props[LetterSpacing] = 0;
+  p->Charset = aCharSet;
+  DefProp = p;
+
+  p = add(u"::link");
+  p->Props[Color] = static_cast<int>(PaletteRelative(aHotSpot));
+  p->Props[TextDecoration] = linkUnderline ? u"underline" : u"none";
+  add(u"::visited")->Props[Color] = static_cast<int>(PaletteRelative(aVisitedColor));
+  add(u"::hover")->Props[Color] = static_cast<int>(PaletteRelative(aActiveColor));
+  add(u"null");
+
+  p = add(u"pre");
+  p->Props[FontFamily] = preFontName;
+  p->Props[FontSize] = pointSize * 10.0 / 12;
+  p->Props[FontStyle] = u"none";
+  p->Props[FontWeight] = u"normal";
+  p->Props[TextDecoration] = u"none";
+
+  setBoth(add(u"p"), MarginTop, MarginBottom, AutoParagraph);
+  // A P inside a PRE, in the parser's key form: one ancestor, sequence number 1.
+  add(u"p 11pre")->Props[MarginTop] = 0;
+
+  static constexpr std::u16string_view ListStr[] = {u"ul", u"ol", u"menu", u"dir", u"dl", u"dd", u"blockquote"};
+  for (std::u16string_view key : ListStr) {
+    // What the seven share, then their own.
+    p = add(key);
+    p->Props[PaddingLeft] = 35;
+    setBoth(p, MarginTop, MarginBottom, 0);
+    if (key == u"dl") {
+      p->Props[PaddingLeft] = 0;
+      p->Props[MarginLeft] = 0;
+      p->Props[ListStyleType] = u"none";
+    } else if (key == u"blockquote") {
+      p->Props[MarginTop] = AutoParagraph;
+      p->Props[MarginBottom] = 14;
+    } else if (key != u"dd") {
+      p->Props[ListStyleType] = u"blank";
+      setBoth(p, MarginTop, MarginBottom, AutoParagraph);
+    }
+  }
+
+  p = add(u"code");
+  p->Props[FontFamily] = preFontName;
+  p->Props[FontSize] = u"0.833em";
+  for (auto key : {u"tt", u"kbd", u"samp"}) AddDuplicate(key, *p);
+
+  p = add(u"b");
+  p->Props[FontWeight] = u"bold";
+  for (auto key : {u"strong", u"th"}) AddDuplicate(key, *p);
+
+  p = add(u"sup");
+  p->Props[FontSize] = u"75%";
+  p->Props[VerticalAlign] = u"super";
+  p = add(u"sub");
+  p->Props[FontSize] = u"75%";
+  p->Props[VerticalAlign] = u"sub";
+  add(u"big")->Props[FontSize] = u"1.25em";
+  add(u"small")->Props[FontSize] = u"0.75em";
+  add(u"table")->Props[TextAlign] = u"none";
+
+  p = add(u"i");
+  p->Props[FontStyle] = u"italic";
+  for (auto key : {u"em", u"cite", u"var", u"address"}) AddDuplicate(key, *p);
+
+  add(u"u")->Props[TextDecoration] = u"underline";
+  p = add(u"s");
+  p->Props[TextDecoration] = u"line-through";
+  AddDuplicate(u"strike", *p);
+
+  p = add(u"center");
+  p->Props[TextAlign] = u"center";
+  AddDuplicate(u"caption", *p);
+
+  p = add(u"input");
+  p->Props[FontFamily] = u"Arial Unicode MS, Arial";
+  p->Props[FontSize] = u"10pt";
+  p->Props[FontStyle] = u"none";
+  p->Props[FontWeight] = u"normal";
+  p->Props[TextAlign] = u"left";
+  p->Props[TextDecoration] = u"none";
+  p->Props[Color] = static_cast<int>(aColor);
+  AddDuplicate(u"select", *p);
+  TProperties* textArea = AddDuplicate(u"textarea", *p);
+  if (!IsWin9x) textArea->Props[FontFamily] = preFontName;
+
+  p = add(u"hr");
+  setBoth(p, MarginLeft, MarginRight, 0);
+  setBoth(p, MarginTop, MarginBottom, 10);
+
+  static constexpr int HeadSize[] = {24, 18, 14, 12, 10, 8};
+  for (int h = 0; h < 6; ++h) {
+    std::u16string key = u"h";
+    key += char16_t(u'1' + h);
+    p = add(key);
+    p->Props[FontSize] = static_cast<double>(pointSize) / 12 * HeadSize[h];
+    setBoth(p, MarginTop, MarginBottom, 19);
+    p->Props[FontWeight] = u"bold";
+  }
+}
+
+void TStyleList::AddModifyProp(std::u16string_view selector, std::u16string_view prop, std::u16string_view value) {
+  PropIndices index;
+  if (!FindPropIndex(prop, index)) return;
+  TProperties* target = FindProp(selector);
+  std::unique_ptr<TProperties> fresh;
+  if (!target) {
+    fresh = std::make_unique<TProperties>();
+    target = fresh.get();
+  }
+  if (index == Color) {
+    // Unlike an element's own value, a rule's colour that is no colour is dropped.
+    TColor color = 0;
+    if (ColorFromString(value, false, color)) {
+      if (selector == u":link") {
+        ModifyLinkColor(u"hover", color);
+        ModifyLinkColor(u"visited", color);
+      } else if (selector == u":visited") {
+        ModifyLinkColor(u"hover", color);
+      }
+      target->Props[Color] = static_cast<int>(color);
+    }
+  } else {
+    target->AddPropertyByIndex(index, value);
+  }
+  if (fresh) AddObject(selector, std::move(fresh));
+  if (MasterList && selector.find(u":hover") != std::u16string_view::npos) MasterList->LinksActive = true;
+  // A rule for A also styles the link state.
+  if (selector == u"a") AddModifyProp(u"::link", prop, value);
+}
+
+std::u16string TStyleList::ToText(std::string_view bytes) const {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::u16string(bytes.begin(), bytes.end());
+  return MultiByteToWide(SheetCodePage, bytes);
+}
+
+void TStyleList::AddModifyProp(std::string_view selector, std::string_view prop, std::string_view value) {
+  AddModifyProp(ToText(selector), ToText(prop), ToText(value));
 }
 
 }  // namespace engine

@@ -1,49 +1,94 @@
 #pragma once
 // The style rules of one document: property sets stored under selector keys, kept sorted
 // (case-insensitively, duplicates accepted) so that matching finds keys by binary search.
-//
-// FIXME: the default sheet (Initialize), storing declarations (AddModifyProp, AddDuplicate,
-// ModifyLinkColor) and the owning document (MasterList) are still to come; what is here is
-// the ordered store that TProperties::Combine matches against.
+// The list owns its sets. Initialize builds the default sheet (the look of every element no
+// sheet mentions); the style-sheet parser adds the document's rules through AddModifyProp.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/Types.h"
+#include "styles/StyleSinks.h"
 
 namespace engine {
 
 class TProperties;
 
-class TStyleList {
+// The document that owns a style list: the list turns on hover redrawing of its links when a
+// sheet styles ":hover".
+struct TStyleListMaster {
+  bool LinksActive = false;
+};
+
+class TStyleList : public TStyleRuleSink {
  public:
-  TStyleList();
-  ~TStyleList();
+  // Orders keys as the list does: ordinal order of the lower-cased text. Transparent, so the
+  // list is searched with views.
+  struct TKeyLess {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return CompareKeys(a, b) < 0; }
+  };
+  // NB: a tree rather than a sorted array, so that a sheet of many distinct selectors is
+  // stored in n log n; it still finds the first key not less than a text by search.
+  using TEntries = std::multimap<std::u16string, std::unique_ptr<TProperties>, TKeyLess>;
+  using const_iterator = TEntries::const_iterator;
+
+  // An empty list of the document aMasterList (which may be none).
+  explicit TStyleList(TStyleListMaster* aMasterList = nullptr);
+  ~TStyleList() override;
   TStyleList(const TStyleList&) = delete;
   TStyleList& operator=(const TStyleList&) = delete;
 
-  int Count() const { return static_cast<int>(FItems.size()); }
-  // The key of entry i.
-  const std::u16string& Strings(int i) const { return FItems[i].first; }
-  // The property set stored under entry i.
-  TProperties* Objects(int i) const { return FItems[i].second.get(); }
+  TStyleListMaster* MasterList = nullptr;
+  // The set stored under "default" by Initialize; owned by the list like every entry.
+  TProperties* DefProp = nullptr;
+  // The code page of the bytes the style-sheet parser hands over (the document's).
+  int SheetCodePage = CP_ACP;
 
-  // Index of the first entry whose key is not less than key; true when that key equals it
-  // (without regard to case).
-  bool Find(std::u16string_view key, int& index) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+  const_iterator begin() const { return FItems.begin(); }
+  const_iterator end() const { return FItems.end(); }
+
+  // The first entry whose key is not less than key.
+  const_iterator LowerBound(std::u16string_view key) const { return FItems.lower_bound(key); }
+  // The first entry whose key is not less than key; true when that key equals it (without
+  // regard to case).
+  bool Find(std::u16string_view key, const_iterator& it) const;
+  // The set of the first entry under key, or none.
+  TProperties* FindProp(std::u16string_view key) const;
+
   // Adds a set under key, after any entries with the same key; the set's PropTag becomes key.
-  int AddObject(std::u16string_view key, std::unique_ptr<TProperties> prop);
+  TProperties* AddObject(std::u16string_view key, std::unique_ptr<TProperties> prop);
+  // Adds a copy of prop's values under tag and returns it.
+  TProperties* AddDuplicate(std::u16string_view tag, const TProperties& prop);
   // Frees every stored set and restarts the sequence numbers.
   void Clear();
   // The next sequence number for contextual selector keys, in decimal.
-  std::u16string GetSeqNo();
+  std::string GetSeqNo() override;
 
-  // Orders keys as the list does: ordinal order of the lower-cased text.
+  // Builds the default sheet: the document's fonts, colours and margins, and the look of the
+  // elements that no sheet mentions. Sets DefPointSize.
+  void Initialize(std::u16string_view fontName, std::u16string_view preFontName, int pointSize, TColor aColor,
+                  TColor aHotSpot, TColor aVisitedColor, TColor aActiveColor, bool linkUnderline, int aCharSet,
+                  int marginHeight, int marginWidth);
+
+  // Stores one declaration of a style sheet under a selector key; unknown property names are
+  // dropped. The byte form is the parser's: converted from SheetCodePage.
+  void AddModifyProp(std::u16string_view selector, std::u16string_view prop, std::u16string_view value);
+  void AddModifyProp(std::string_view selector, std::string_view prop, std::string_view value) override;
+
+  // The colour of the link state pseudo ("link", "visited", "hover"), when the sheet has it.
+  void ModifyLinkColor(std::u16string_view pseudo, TColor aColor);
+
   static int CompareKeys(std::u16string_view a, std::u16string_view b);
 
  private:
-  std::vector<std::pair<std::u16string, std::unique_ptr<TProperties>>> FItems;
+  std::u16string ToText(std::string_view bytes) const;
+
+  TEntries FItems;
   int SeqNo = 10;
 };
 

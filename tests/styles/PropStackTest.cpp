@@ -42,15 +42,8 @@ class StackTest : public testing::Test {
 
   // Adds declarations to the rule stored under key.
   void Rule(std::u16string_view key, std::initializer_list<Decl> decls) {
-    int i = 0;
-    TProperties* p = nullptr;
-    if (Styles.Find(key, i)) {
-      p = Styles.Objects(i);
-    } else {
-      auto set = std::make_unique<TProperties>();
-      p = set.get();
-      Styles.AddObject(key, std::move(set));
-    }
+    TProperties* p = Styles.FindProp(key);
+    if (!p) p = Styles.AddObject(key, std::make_unique<TProperties>());
     for (const auto& d : decls) p->AddPropertyByName(d.prop, d.value);
   }
   TProperties& Push(std::u16string_view tag, std::u16string_view cls = u"", std::u16string_view id = u"",
@@ -284,20 +277,20 @@ TEST_F(StackTest, StyleListKeepsKeysSortedWithoutRegardToCase) {
   list.AddObject(u"div", std::make_unique<TProperties>());
   list.AddObject(u"a", std::make_unique<TProperties>());
   ASSERT_EQ(list.Count(), 4);
-  EXPECT_EQ(list.Strings(0), u"A");
-  EXPECT_EQ(list.Strings(1), u"a");
-  EXPECT_EQ(list.Strings(2), u"div");
-  EXPECT_EQ(list.Objects(2)->PropTag, u"div");
-  int i = -1;
-  EXPECT_TRUE(list.Find(u"DIV", i));
-  EXPECT_EQ(i, 2);
-  EXPECT_FALSE(list.Find(u"b", i));
-  EXPECT_EQ(i, 2);
-  EXPECT_EQ(list.GetSeqNo(), u"10");
-  EXPECT_EQ(list.GetSeqNo(), u"11");
+  std::vector<std::u16string> keys;
+  for (const auto& [key, prop] : list) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::u16string>{u"A", u"a", u"div", u"p"}));
+  TStyleList::const_iterator it;
+  EXPECT_TRUE(list.Find(u"DIV", it));
+  EXPECT_EQ(it->first, u"div");
+  EXPECT_EQ(it->second->PropTag, u"div");
+  EXPECT_FALSE(list.Find(u"b", it));
+  EXPECT_EQ(it->first, u"div");
+  EXPECT_EQ(list.GetSeqNo(), "10");
+  EXPECT_EQ(list.GetSeqNo(), "11");
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(list.GetSeqNo(), u"10");
+  EXPECT_EQ(list.GetSeqNo(), "10");
 }
 
 }  // namespace

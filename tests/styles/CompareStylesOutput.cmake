@@ -1,0 +1,30 @@
+# Runs TOOL styles on SHEET and compares the output with the file EXPECTED, byte for byte.
+# With CASES (a file of element lines, outermost element first; "#" lines are comments),
+# runs TOOL styles --match SHEET for every line instead and compares "> line" followed by
+# the tool's output, for all lines in turn.
+function(run_tool out)
+  execute_process(COMMAND ${TOOL} styles ${ARGN} OUTPUT_VARIABLE actual RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "vellorin-tool styles ${ARGN} exited with ${rc}")
+  endif()
+  set(${out} "${actual}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED CASES)
+  file(STRINGS ${CASES} lines)
+  set(actual "")
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    separate_arguments(specs UNIX_COMMAND "${line}")
+    run_tool(output --match ${SHEET} ${specs})
+    string(APPEND actual "> ${line}\n${output}")
+  endforeach()
+else()
+  run_tool(actual ${SHEET})
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT actual STREQUAL expected)
+  message(FATAL_ERROR "output differs.\n--- expected:\n${expected}--- actual:\n${actual}")
+endif()

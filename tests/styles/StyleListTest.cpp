@@ -1,0 +1,557 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ColorDepth.h"
+#include "platform/fake/FakeFontSystem.h"
+#include "styles/StylePars.h"
+#include "styles/StyleUtils.h"
+#include "styles/TPropStack.h"
+#include "styles/TProperties.h"
+#include "styles/TStyleList.h"
+
+namespace engine {
+namespace {
+
+using enum PropIndices;
+
+constexpr TColor kRed = RGB(255, 0, 0);
+constexpr TColor kBlue = RGB(0, 0, 255);
+constexpr TColor kGreen = RGB(0, 128, 0);
+constexpr TColor kLime = RGB(0, 255, 0);
+constexpr TColor kPurple = RGB(128, 0, 128);
+constexpr TColor kNavy = RGB(0, 0, 128);
+
+// The default sheet as a viewer sets it up: Times New Roman and Courier New at 12 points,
+// black text, blue links, purple visited links, red hovered links, margins 5 and 10.
+void InitializeDefault(TStyleList& list, int pointSize = 12, bool underline = true) {
+  list.Initialize(u"Times New Roman", u"Courier New", pointSize, clBlack, kBlue, kPurple, kRed, underline,
+                  DEFAULT_CHARSET, 5, 10);
+}
+
+const TPropValue& ValueOf(const TStyleList& list, std::u16string_view key, PropIndices index) {
+  static const TPropValue none;
+  const TProperties* p = list.FindProp(key);
+  return p ? p->Props[index] : none;
+}
+
+std::vector<std::u16string> Keys(const TStyleList& list) {
+  std::vector<std::u16string> keys;
+  for (const auto& [key, prop] : list) keys.push_back(key);
+  return keys;
+}
+
+TEST(StyleList, DefaultSheetEntries) {
+  TFakeScreenFonts screen;
+  TStyleList list;
+  InitializeDefault(list);
+  struct Case {
+    std::u16string_view key;
+    PropIndices index;
+    TPropValue value;
+  };
+  const Case cases[] = {
+      {u"default", FontFamily, u"Times New Roman"}, {u"default", FontSize, 12},
+      {u"default", FontStyle, u"none"}, {u"default", FontWeight, u"normal"}, {u"default", TextAlign, u"left"},
+      {u"default", TextDecoration, u"none"}, {u"default", TextTransform, 0}, {u"default", WordWrap, u"normal"},
+      {u"default", FontVariant, u"normal"}, {u"default", Color, int(clBlack)}, {u"default", MarginTop, 5},
+      {u"default", MarginBottom, 5}, {u"default", MarginLeft, 10}, {u"default", MarginRight, 10},
+      {u"default", Visibility, 2}, {u"default", LetterSpacing, 0},
+      {u"::link", Color, int(kBlue)}, {u"::link", TextDecoration, u"underline"},
+      {u"::visited", Color, int(kPurple)}, {u"::hover", Color, int(kRed)},
+      {u"pre", FontFamily, u"Courier New"}, {u"pre", FontSize, 10.0}, {u"pre", FontStyle, u"none"},
+      {u"pre", FontWeight, u"normal"}, {u"pre", TextDecoration, u"none"},
+      {u"p", MarginTop, AutoParagraph}, {u"p", MarginBottom, AutoParagraph}, {u"p 11pre", MarginTop, 0},
+      {u"p 11pre", MarginBottom, IntNull},
+      {u"ul", PaddingLeft, 35}, {u"ol", ListStyleType, u"blank"}, {u"menu", MarginTop, AutoParagraph},
+      {u"dir", MarginBottom, AutoParagraph},
+      {u"dl", PaddingLeft, 0}, {u"dl", MarginLeft, 0}, {u"dl", MarginTop, 0}, {u"dl", MarginBottom, 0},
+      {u"dl", ListStyleType, u"none"},
+      {u"dd", PaddingLeft, 35}, {u"dd", MarginTop, 0}, {u"dd", MarginBottom, 0}, {u"dd", ListStyleType, {}},
+      {u"blockquote", PaddingLeft, 35}, {u"blockquote", MarginTop, AutoParagraph},
+      {u"blockquote", MarginBottom, 14},
+      {u"code", FontFamily, u"Courier New"}, {u"code", FontSize, u"0.833em"}, {u"tt", FontSize, u"0.833em"},
+      {u"kbd", FontFamily, u"Courier New"}, {u"samp", FontSize, u"0.833em"},
+      {u"b", FontWeight, u"bold"}, {u"strong", FontWeight, u"bold"}, {u"th", FontWeight, u"bold"},
+      {u"sup", FontSize, u"75%"}, {u"sup", VerticalAlign, u"super"}, {u"sub", FontSize, u"75%"},
+      {u"sub", VerticalAlign, u"sub"}, {u"big", FontSize, u"1.25em"}, {u"small", FontSize, u"0.75em"},
+      {u"table", TextAlign, u"none"},
+      {u"i", FontStyle, u"italic"}, {u"em", FontStyle, u"italic"}, {u"cite", FontStyle, u"italic"},
+      {u"var", FontStyle, u"italic"}, {u"address", FontStyle, u"italic"},
+      {u"u", TextDecoration, u"underline"}, {u"s", TextDecoration, u"line-through"},
+      {u"strike", TextDecoration, u"line-through"}, {u"center", TextAlign, u"center"},
+      {u"caption", TextAlign, u"center"},
+      {u"input", FontFamily, u"Arial Unicode MS, Arial"}, {u"input", FontSize, u"10pt"},
+      {u"input", FontStyle, u"none"}, {u"input", FontWeight, u"normal"}, {u"input", TextAlign, u"left"},
+      {u"input", TextDecoration, u"none"}, {u"input", Color, int(clBlack)},
+      {u"select", FontFamily, u"Arial Unicode MS, Arial"}, {u"select", Color, int(clBlack)},
+      {u"textarea", FontFamily, u"Courier New"}, {u"textarea", FontSize, u"10pt"},
+      {u"hr", MarginLeft, 0}, {u"hr", MarginRight, 0}, {u"hr", MarginTop, 10}, {u"hr", MarginBottom, 10},
+      {u"h1", FontSize, 24.0}, {u"h2", FontSize, 18.0}, {u"h3", FontSize, 14.0}, {u"h4", FontSize, 12.0},
+      {u"h5", FontSize, 10.0}, {u"h6", FontSize, 8.0}, {u"h1", MarginTop, 19}, {u"h6", MarginBottom, 19},
+      {u"h3", FontWeight, u"bold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key.begin(), c.key.end()) + " " +
+                 std::string(PropWords[Ord(c.index)].begin(), PropWords[Ord(c.index)].end()));
+    EXPECT_EQ(ValueOf(list, c.key, c.index), c.value);
+  }
+  EXPECT_EQ(list.Count(), 47);
+  ASSERT_NE(list.DefProp, nullptr);
+  EXPECT_EQ(list.DefProp, list.FindProp(u"default"));
+  EXPECT_EQ(list.DefProp->DefFontname, u"Times New Roman");
+  EXPECT_EQ(list.DefProp->Charset, DEFAULT_CHARSET);
+  EXPECT_EQ(DefPointSize, 12);
+  for (const char16_t* key : {u"default", u"pre", u"tt", u"h1"}) EXPECT_EQ(list.FindProp(key)->PropTag, key);
+  const TProperties* null = list.FindProp(u"null");
+  ASSERT_NE(null, nullptr);
+  for (int i = 0; i < PropCount; ++i) {
+    const TPropValue& v = null->Props.V[i];
+    EXPECT_TRUE(v.IsEmpty() || v.Is(IntNull) || (i == Ord(ZIndex) && v.Is(0))) << i;
+  }
+}
+
+TEST(StyleList, DefaultSheetVariants) {
+  TFakeScreenFonts screen;
+  TStyleList list;
+  // Heading sizes scale with the point size; link decoration follows the setting.
+  InitializeDefault(list, 10, false);
+  EXPECT_EQ(DefPointSize, 10);
+  EXPECT_EQ(ValueOf(list, u"h1", FontSize).Number(), 10.0 / 12 * 24);
+  EXPECT_EQ(ValueOf(list, u"pre", FontSize).Number(), 10 * 10.0 / 12);
+  EXPECT_EQ(ValueOf(list, u"::link", TextDecoration), TPropValue(u"none"));
+  // A second Initialize starts over: no doubled entries, sequence numbers from 10.
+  list.AddModifyProp(u"p.x", u"color", u"red");
+  EXPECT_EQ(list.GetSeqNo(), "10");
+  InitializeDefault(list);
+  EXPECT_EQ(list.Count(), 47);
+  EXPECT_EQ(list.FindProp(u"p.x"), nullptr);
+  EXPECT_EQ(list.GetSeqNo(), "10");
+  EXPECT_EQ(list.GetSeqNo(), "11");
+  // On a palette display the link colours are palette-relative; the text colour is not.
+  SetColorBits(8);
+  InitializeDefault(list);
+  SetColorBits(24);
+  EXPECT_EQ(ValueOf(list, u"::link", Color), TPropValue(int(kBlue | PalRelative)));
+  EXPECT_EQ(ValueOf(list, u"::visited", Color), TPropValue(int(kPurple | PalRelative)));
+  EXPECT_EQ(ValueOf(list, u"::hover", Color), TPropValue(int(kRed | PalRelative)));
+  EXPECT_EQ(ValueOf(list, u"default", Color), TPropValue(int(clBlack)));
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.DefProp, nullptr);
+}
+
+TEST(StyleList, StoringRules) {
+  struct Case {
+    const char* name;
+    std::u16string_view prop, value;
+    std::vector<std::pair<PropIndices, TPropValue>> expected;  // every other slot as created
+  };
+  const TPropValue none;
+  const Case cases[] = {
+      {"colour", u"color", u"red", {{Color, int(kRed)}}},
+      {"colour without #", u"color", u"0000ff", {{Color, int(kBlue)}}},
+      {"not a colour", u"color", u"nonsense", {}},
+      {"background", u"background-color", u"lime", {{BackgroundColor, int(kLime)}}},
+      {"background none", u"background-color", u"nonsense", {{BackgroundColor, int(clNone)}}},
+      {"border colour",
+       u"border-color",
+       u"navy",
+       {{BorderColor, int(kNavy)}, {BorderTopColor, int(kNavy)}, {BorderRightColor, int(kNavy)},
+        {BorderBottomColor, int(kNavy)}, {BorderLeftColor, int(kNavy)}}},
+      {"border colour not a colour", u"border-color", u"nonsense", {}},
+      {"side colour", u"border-left-color", u"red", {{BorderLeftColor, int(kRed)}}},
+      {"side colour not a colour", u"border-top-color", u"nonsense", {}},
+      {"border style",
+       u"border-style",
+       u"solid",
+       {{BorderStyle, u"solid"}, {BorderTopStyle, u"solid"}, {BorderRightStyle, u"solid"},
+        {BorderBottomStyle, u"solid"}, {BorderLeftStyle, u"solid"}}},
+      {"side style", u"border-top-style", u"dotted", {{BorderTopStyle, u"dotted"}, {BorderStyle, u"dotted"}}},
+      {"side style none", u"border-right-style", u"none", {{BorderRightStyle, u"none"}}},
+      {"visible", u"visibility", u"visible", {{Visibility, 2}}},
+      {"hidden", u"visibility", u"hidden", {{Visibility, 1}}},
+      {"other visibility", u"visibility", u"collapse", {}},
+      {"uppercase", u"text-transform", u"uppercase", {{TextTransform, 1}}},
+      {"lowercase", u"text-transform", u"lowercase", {{TextTransform, 2}}},
+      {"other transform", u"text-transform", u"capitalize", {{TextTransform, 0}}},
+      {"break-word", u"word-wrap", u"break-word", {{WordWrap, u"break-word"}}},
+      {"other wrap", u"word-wrap", u"anywhere", {{WordWrap, u"normal"}}},
+      {"small-caps", u"font-variant", u"small-caps", {{FontVariant, u"small-caps"}}},
+      {"normal variant", u"font-variant", u"normal", {{FontVariant, u"normal"}}},
+      {"other variant", u"font-variant", u"oblique", {}},
+      {"text as given", u"margin-top", u"1.5em", {{MarginTop, u"1.5em"}}},
+      {"size as text", u"font-size", u"larger", {{FontSize, u"larger"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStyleList list;
+    list.AddModifyProp(u"div.x", c.prop, c.value);
+    // A known property always makes the entry, even when its value is dropped.
+    ASSERT_EQ(list.Count(), 1);
+    const TProperties* p = list.FindProp(u"div.x");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->PropTag, u"div.x");
+    TProperties created;
+    for (const auto& [index, value] : c.expected) created.Props[index] = value;
+    for (int i = 0; i < PropCount; ++i) EXPECT_EQ(p->Props.V[i], created.Props.V[i]) << i;
+  }
+}
+
+TEST(StyleList, DeclarationsMergePerKey) {
+  TStyleList list;
+  // Unknown names, and names not written in lower case, store nothing at all.
+  list.AddModifyProp(u"p", u"colour", u"red");
+  list.AddModifyProp(u"p", u"Color", u"red");
+  EXPECT_EQ(list.Count(), 0);
+  list.AddModifyProp(u"p", u"color", u"red");
+  list.AddModifyProp(u"p", u"margin-top", u"1px");
+  list.AddModifyProp(u"P", u"color", u"blue");  // the same key without regard to case
+  list.AddModifyProp(u"p", u"color", u"nonsense");
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(ValueOf(list, u"p", Color), TPropValue(int(kBlue)));
+  EXPECT_EQ(ValueOf(list, u"p", MarginTop), TPropValue(u"1px"));
+}
+
+TEST(StyleList, LinkColoursPassOn) {
+  TFakeScreenFonts screen;
+  TStyleList list;
+  InitializeDefault(list);
+  list.AddModifyProp(u":link", u"color", u"lime");
+  EXPECT_EQ(ValueOf(list, u"::hover", Color), TPropValue(int(kLime)));
+  EXPECT_EQ(ValueOf(list, u"::visited", Color), TPropValue(int(kLime)));
+  EXPECT_EQ(ValueOf(list, u"::link", Color), TPropValue(int(kBlue)));
+  EXPECT_EQ(ValueOf(list, u":link", Color), TPropValue(int(kLime)));
+  list.AddModifyProp(u":visited", u"color", u"navy");
+  EXPECT_EQ(ValueOf(list, u"::hover", Color), TPropValue(int(kNavy)));
+  EXPECT_EQ(ValueOf(list, u"::visited", Color), TPropValue(int(kLime)));
+  // A colour that is no colour passes nothing on.
+  list.AddModifyProp(u":link", u"color", u"nonsense");
+  EXPECT_EQ(ValueOf(list, u"::hover", Color), TPropValue(int(kNavy)));
+  // "a" also styles the link state, every property of it.
+  list.AddModifyProp(u"a", u"color", u"green");
+  list.AddModifyProp(u"a", u"text-decoration", u"none");
+  EXPECT_EQ(ValueOf(list, u"a", Color), TPropValue(int(kGreen)));
+  EXPECT_EQ(ValueOf(list, u"::link", Color), TPropValue(int(kGreen)));
+  EXPECT_EQ(ValueOf(list, u"::link", TextDecoration), TPropValue(u"none"));
+  list.AddModifyProp(u"a.x", u"color", u"red");
+  EXPECT_EQ(ValueOf(list, u"::link", Color), TPropValue(int(kGreen)));
+  // The BODY attributes LINK, VLINK and OLINK.
+  list.ModifyLinkColor(u"visited", kRed);
+  EXPECT_EQ(ValueOf(list, u"::visited", Color), TPropValue(int(kRed)));
+  // Without the default sheet there is nothing to modify, and nothing is made.
+  TStyleList bare;
+  bare.ModifyLinkColor(u"link", kRed);
+  bare.AddModifyProp(u":link", u"color", u"red");
+  EXPECT_EQ(Keys(bare), std::vector<std::u16string>{u":link"});
+}
+
+TEST(StyleList, HoverSelectorsMakeLinksActive) {
+  struct Case {
+    const char* name;
+    std::string_view css;
+    bool active;
+  };
+  const Case cases[] = {
+      {"a:hover", "a:hover { color: red }", true},
+      {":hover", ":hover { color: red }", true},
+      {"contextual", "div a:hover { color: red }", true},
+      {"in a group", "p, a.x:hover { color: red }", true},
+      {"other states", "a:link, a:visited, a { color: red }", false},
+      {"unknown property", "a:hover { colour: red }", false},
+      {"the word only", ".hover { color: red }", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStyleListMaster document;
+    TStyleList list(&document);
+    DoStyleText(list, c.css, "", true);
+    EXPECT_EQ(document.LinksActive, c.active);
+  }
+  TStyleList orphan;  // no document: nothing to tell
+  orphan.AddModifyProp(u"a:hover", u"color", u"red");
+  EXPECT_EQ(orphan.Count(), 1);
+}
+
+// The parser feeds the list directly; contextual keys are numbered by the list.
+TEST(StyleList, FedByTheParser) {
+  TFakeScreenFonts screen;
+  TStyleList list;
+  InitializeDefault(list);
+  DoStyleText(list, "div p { color: red } ul > li { color: blue } H1, h2 { color: green }", "", true);
+  EXPECT_EQ(ValueOf(list, u"p 110div ", Color), TPropValue(int(kRed)));
+  EXPECT_EQ(ValueOf(list, u"li 111ul> ", Color), TPropValue(int(kBlue)));
+  EXPECT_EQ(ValueOf(list, u"h1", Color), TPropValue(int(kGreen)));
+  EXPECT_EQ(ValueOf(list, u"h1", FontSize), TPropValue(24.0));  // merged into the default entry
+  EXPECT_EQ(list.GetSeqNo(), "12");
+
+  // Bytes beyond ASCII are read in the sheet's code page.
+  TStyleList latin;
+  DoStyleText(latin, "p { font-family: Caf\xe9 }", "", true);
+  EXPECT_EQ(ValueOf(latin, u"p", FontFamily), TPropValue(u"caf\u00e9"));
+  TStyleList utf8;
+  utf8.SheetCodePage = CP_UTF8;
+  DoStyleText(utf8, "p { font-family: Caf\xc3\xa9 }", "", true);
+  EXPECT_EQ(ValueOf(utf8, u"p", FontFamily), TPropValue(u"caf\u00e9"));
+
+  // An element's STYLE attribute goes into its property set, in the set's code page.
+  TProperties p;
+  ParsePropertyStr("color: navy; margin: 1px 2px; font-family: Caf\xe9", p);
+  EXPECT_EQ(p.Props[Color], TPropValue(int(kNavy)));
+  EXPECT_EQ(p.Props[MarginLeft], TPropValue(u"2px"));
+  EXPECT_EQ(p.Props[MarginBottom], TPropValue(u"1px"));
+  EXPECT_EQ(p.Props[FontFamily], TPropValue(u"caf\u00e9"));
+}
+
+// Elements of a document read with the default sheet and a style sheet.
+class MatchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDefault(Styles);
+    Stack().Clear();
+    Stack().Styles = &Styles;
+    auto base = std::make_unique<TProperties>();
+    base->CopyDefault(*Styles.DefProp);
+    Stack().Add(std::move(base));
+  }
+  void TearDown() override {
+    Stack().Clear();
+    Stack().Styles = nullptr;
+  }
+  static TPropStack& Stack() { return PropStack(); }
+  void Sheet(std::string_view css) { DoStyleText(Styles, css, "", true); }
+  void Reset() {
+    while (Stack().Count() > 1) Stack().PopProp();
+  }
+  // Opens "tag[.class...][#id][:pseudo]" as the innermost element.
+  TProperties& Push(std::u16string_view spec, TProperties* style = nullptr) {
+    std::u16string s(spec);
+    auto cut = [&s](char16_t mark) {
+      std::size_t at = s.find(mark);
+      if (at == std::u16string::npos) return std::u16string();
+      std::u16string rest = s.substr(at + 1);
+      s.resize(at);
+      return rest;
+    };
+    std::u16string pseudo = cut(u':'), id = cut(u'#'), cls = cut(u'.');
+    Stack().PushNewProp(s, cls, id, pseudo, u"", style);
+    return *Stack().Last();
+  }
+  TProperties& Open(std::initializer_list<std::u16string_view> specs) {
+    Reset();
+    for (auto spec : specs) Push(spec);
+    return *Stack().Last();
+  }
+  static TColor ColorOf(const TProperties& p) { return static_cast<TColor>(p.Props[Color].Int()); }
+
+  TFakeScreenFonts Screen;
+  TStyleList Styles;
+};
+
+TEST_F(MatchTest, IdOverridesClassOverridesTag) {
+  Sheet("p { color: red } #x { color: blue }");
+  EXPECT_EQ(ColorOf(Open({u"p#x"})), kBlue);
+  Sheet("p.c { color: green }");
+  EXPECT_EQ(ColorOf(Open({u"p.c#x"})), kBlue);
+  EXPECT_EQ(ColorOf(Open({u"p.c"})), kGreen);
+  EXPECT_EQ(ColorOf(Open({u"p"})), kRed);
+  EXPECT_EQ(ColorOf(Open({u"div.c"})), clBlack);
+}
+
+// Each of the sixteen simple keys overrides the ones before it: with keys 1..n stored, the
+// value of key n wins.
+TEST_F(MatchTest, TheSixteenKeysInOrder) {
+  const std::u16string_view keys[] = {
+      u"::link", u"a", u":link", u".c", u"a.c", u"a:link", u".c:link", u"a.c:link", u"#x", u"a#x", u".c#x",
+      u"#x:link", u"a#x:link", u"a.c#x", u".c#x:link", u"a.c#x:link"};
+  for (std::size_t n = 1; n <= std::size(keys); ++n) {
+    SCOPED_TRACE(n);
+    Styles.Clear();
+    for (std::size_t k = 0; k < n; ++k) {
+      auto set = std::make_unique<TProperties>();
+      set->Props[LetterSpacing] = std::u16string(u"k") + std::u16string(1, char16_t(u'a' + k));
+      Styles.AddObject(keys[k], std::move(set));
+    }
+    TProperties& a = Open({u"a.c#x:link"});
+    EXPECT_EQ(a.Props[LetterSpacing], TPropValue(std::u16string(u"k") + std::u16string(1, char16_t(u'a' + n - 1))));
+  }
+}
+
+TEST_F(MatchTest, HoverAndVisitedSkipTagAndClassRules) {
+  Sheet("a { letter-spacing: 1px } .c { word-spacing: 1px; text-indent: 1px } a.c { line-height: 2 }"
+        "a:hover { text-align: right } .c:hover { vertical-align: top }");
+  for (std::u16string_view pseudo : {u"hover", u"visited"}) {
+    SCOPED_TRACE(std::string(pseudo.begin(), pseudo.end()));
+    TProperties& a = Open({std::u16string(u"a.c:") + std::u16string(pseudo)});
+    EXPECT_EQ(a.Props[LetterSpacing], TPropValue(0));  // inherited from the default
+    EXPECT_TRUE(a.Props[TextIndent].IsEmpty());
+    EXPECT_TRUE(a.Props[LineHeight].IsEmpty());
+    EXPECT_EQ(a.Props[TextAlign].Is(u"right"), pseudo == u"hover");
+    EXPECT_EQ(a.Props[VerticalAlign].Is(u"top"), pseudo == u"hover");
+  }
+  TProperties& link = Open({u"a.c:link"});
+  EXPECT_EQ(link.Props[LetterSpacing], TPropValue(u"1px"));
+  EXPECT_EQ(link.Props[LineHeight], TPropValue(u"2"));
+}
+
+TEST_F(MatchTest, ContextualRules) {
+  Sheet("div p { color: red } div > p { text-align: right } ul li a { font-style: italic }"
+        "div .note { font-weight: bold } ul > li b { text-decoration: line-through }"
+        "#x { color: blue } table td.num { color: green }");
+  struct Case {
+    const char* name;
+    std::initializer_list<std::u16string_view> path;
+    TColor color;
+    std::u16string_view align, style, weight, decoration;
+  };
+  const Case cases[] = {
+      {"any ancestor", {u"div", u"span", u"p"}, kRed, u"left", u"none", u"normal", u"none"},
+      {"direct parent", {u"div", u"p"}, kRed, u"right", u"none", u"normal", u"none"},
+      {"contextual beats an id", {u"div", u"p#x"}, kRed, u"right", u"none", u"normal", u"none"},
+      {"no ancestor", {u"span", u"p"}, clBlack, u"left", u"none", u"normal", u"none"},
+      {"two levels", {u"ul", u"li", u"b", u"a"}, clBlack, u"left", u"italic", u"bold", u"line-through"},
+      {"levels in the wrong order", {u"li", u"ul", u"a"}, clBlack, u"left", u"none", u"normal", u"none"},
+      {"one level missing", {u"li", u"a"}, clBlack, u"left", u"none", u"normal", u"none"},
+      {"parent marker between ancestors", {u"ul", u"li", u"span", u"b"}, clBlack, u"left", u"none", u"bold",
+       u"line-through"},
+      {"parent marker missed", {u"ul", u"div", u"li", u"b"}, clBlack, u"left", u"none", u"bold", u"none"},
+      {"class subject, several classes", {u"div", u"span.big.note"}, clBlack, u"left", u"none", u"bold", u"none"},
+      {"class subject outside", {u"p", u"span.note"}, clBlack, u"left", u"none", u"normal", u"none"},
+      {"tag and class subject", {u"table", u"td.num.wide"}, kGreen, u"none", u"none", u"normal", u"none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProperties& p = Open(c.path);
+    EXPECT_EQ(ColorOf(p), c.color);
+    EXPECT_EQ(p.Props[TextAlign], TPropValue(c.align));
+    EXPECT_EQ(p.Props[FontStyle], TPropValue(c.style));
+    EXPECT_EQ(p.Props[FontWeight], TPropValue(c.weight));
+    EXPECT_EQ(p.Props[TextDecoration], TPropValue(c.decoration));
+  }
+  // An ancestor's classes: all of the rule's must be among the element's.
+  Sheet("div.a.b em { color: navy }");
+  EXPECT_EQ(ColorOf(Open({u"div.a.b.c", u"em"})), kNavy);
+  EXPECT_EQ(ColorOf(Open({u"div.a", u"em"})), clBlack);
+  // A rule for an unrelated tag that sorts between the tag and its class does not hide the
+  // element's contextual rules.
+  Sheet("a-x { color: red } div a.c { text-align: center } div a.c:link { font-style: italic }");
+  TProperties& link = Open({u"div", u"a.c:link"});
+  EXPECT_TRUE(link.Props[TextAlign].Is(u"center"));
+  EXPECT_TRUE(link.Props[FontStyle].Is(u"italic"));
+  // A style attribute overrides every rule.
+  TProperties style;
+  style.AddPropertyByName(u"color", u"lime");
+  Open({u"div"});
+  EXPECT_EQ(ColorOf(Push(u"p", &style)), kLime);
+}
+
+TEST_F(MatchTest, DefaultSheetInDocument) {
+  EXPECT_EQ(Open({u"pre", u"p"}).Props[MarginTop], TPropValue(0));
+  EXPECT_EQ(Open({u"pre", u"p"}).Props[MarginBottom], TPropValue(AutoParagraph));
+  EXPECT_EQ(Open({u"div", u"p"}).Props[MarginTop], TPropValue(AutoParagraph));
+  EXPECT_EQ(Open({u"h1"}).Props[FontSize], TPropValue(24.0));
+  EXPECT_EQ(Open({u"h6"}).Props[FontSize], TPropValue(8.0));
+  EXPECT_EQ(Open({u"pre"}).Props[FontSize], TPropValue(10.0));
+  // Relative sizes of the default sheet are taken from the size before the element's rules.
+  EXPECT_EQ(Open({u"h1", u"big"}).Props[FontSize], TPropValue(30.0));
+  EXPECT_EQ(Open({u"pre", u"sup"}).Props[FontSize], TPropValue(7.5));
+  EXPECT_DOUBLE_EQ(Open({u"h1", u"code"}).Props[FontSize].Number(), 24 * 0.833);
+  EXPECT_EQ(Open({u"input"}).Props[FontSize].Number(), 10.0);
+  // Link states of the default sheet.
+  TProperties& a = Open({u"p", u"a:link"});
+  EXPECT_EQ(ColorOf(a), kBlue);
+  EXPECT_TRUE(a.Props[TextDecoration].Is(u"underline"));
+  ASSERT_NE(a.FIArray, nullptr);
+  EXPECT_EQ((*a.FIArray)[FIIndex::VFont].iColor, kPurple);
+  EXPECT_EQ((*a.FIArray)[FIIndex::HLFont].iColor, kRed);
+  EXPECT_EQ((*a.FIArray)[FIIndex::HVFont].iColor, kRed);
+}
+
+TEST_F(MatchTest, LinkColoursFromTheSheet) {
+  Sheet(":link { color: lime } a { font-weight: bold }");
+  TProperties& a = Open({u"a:link"});
+  EXPECT_EQ(ColorOf(a), kLime);  // ":link" comes after "::link" and "a"
+  const TFontInfoArray& f = *a.FIArray;
+  EXPECT_EQ(f[FIIndex::LFont].iColor, kLime);
+  EXPECT_EQ(f[FIIndex::VFont].iColor, kLime);
+  EXPECT_EQ(f[FIIndex::HLFont].iColor, kLime);
+  EXPECT_EQ(f[FIIndex::LFont].iStyle & fsBold, fsBold);  // "a" reached "::link"
+}
+
+// A key is cut into at most ten compounds; the tenth keeps the rest, so a longer selector
+// never matches.
+TEST_F(MatchTest, TenCompoundsAtMost) {
+  std::string nine, ten;
+  for (int i = 0; i < 9; ++i) nine += "d" + std::to_string(i) + " ";
+  ten = nine + "d9 ";
+  Sheet(nine + "p { color: red }");
+  Sheet("x " + ten + "p { text-align: right }");
+  std::vector<std::u16string> names;
+  for (int i = 0; i < 9; ++i) names.push_back(u"d" + std::u16string(1, char16_t(u'0' + i)));
+  Reset();
+  Push(u"x");
+  for (const auto& n : names) Push(n);
+  Push(u"d9");
+  TProperties& p = Push(u"p");
+  EXPECT_EQ(ColorOf(p), kRed);
+  EXPECT_TRUE(p.Props[TextAlign].Is(u"left"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Sheets far beyond what sites write: they are stored whole and matched correctly.
+TEST_F(MatchTest, HundredThousandRules) {
+  std::string css;
+  for (int i = 99999; i >= 0; --i) css += ".c" + std::to_string(i) + " { letter-spacing: " + std::to_string(i) + "px }\n";
+  Sheet(css);
+  EXPECT_EQ(Styles.Count(), 47 + 100000);
+  EXPECT_EQ(Open({u"span.c99999"}).Props[LetterSpacing], TPropValue(u"99999px"));
+  EXPECT_EQ(Open({u"span.c5.c70000"}).Props[LetterSpacing], TPropValue(u"70000px"));
+  EXPECT_EQ(Open({u"span.c100000"}).Props[LetterSpacing], TPropValue(0));
+}
+
+TEST_F(MatchTest, TenThousandContextualRulesWithOnePrefix) {
+  std::string css;
+  for (int i = 0; i < 10000; ++i) css += "d" + std::to_string(i) + " p { letter-spacing: " + std::to_string(i) + "px }\n";
+  Sheet(css);
+  EXPECT_EQ(Styles.Count(), 47 + 10000);
+  EXPECT_EQ(Open({u"d1234", u"p"}).Props[LetterSpacing], TPropValue(u"1234px"));
+  EXPECT_EQ(Open({u"d9999", u"div", u"p"}).Props[LetterSpacing], TPropValue(u"9999px"));
+  EXPECT_EQ(Open({u"d10000", u"p"}).Props[LetterSpacing], TPropValue(0));
+  // The default sheet's own contextual entry is among them and still applies.
+  EXPECT_EQ(Open({u"pre", u"d0", u"p"}).Props[MarginTop], TPropValue(0));
+}
+
+TEST_F(MatchTest, KeysAndValuesOf64KB) {
+  const std::string name(65536, 'n');
+  const std::string value(65536, 'v');
+  Sheet("." + name + " { color: red; font-family: " + value + " } div ." + name + " { text-align: right }");
+  std::u16string cls(name.begin(), name.end());
+  TProperties& span = Open({u"div", u"span." + cls});
+  EXPECT_EQ(ColorOf(span), kRed);
+  EXPECT_EQ(span.Props[FontFamily].Str().size(), value.size());
+  EXPECT_TRUE(span.Props[TextAlign].Is(u"right"));
+  EXPECT_EQ(ColorOf(Open({u"span.n"})), clBlack);
+}
+
+TEST_F(MatchTest, SelectorOfThousandCompounds) {
+  std::string css;
+  for (int i = 0; i < 999; ++i) css += "div.a#b:c ";
+  Sheet(css + "p { color: red }");
+  EXPECT_EQ(Styles.Count(), 48);
+  std::u16string key;
+  for (const auto& [k, prop] : Styles)
+    if (k.starts_with(u"p 999")) key = k;
+  EXPECT_EQ(key.size(), std::string("p 99910").size() + 999 * std::string("div.a#b:c ").size());
+  // Matched over a stack as deep as the selector: the key keeps ten compounds only.
+  Reset();
+  for (int i = 0; i < 999; ++i) Push(u"div.a#b:c");
+  EXPECT_EQ(ColorOf(Push(u"p")), clBlack);
+}
+
+}  // namespace
+}  // namespace engine

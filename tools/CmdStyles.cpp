@@ -1,0 +1,200 @@
+// vellorin-tool styles: a document's style list on its own. Prints the list after a linked
+// sheet was read into it (one line per entry), or the values an element gets from it.
+//
+// Fonts: a fixed reference screen (96 pixels per inch, "Times New Roman", "Arial" and
+// "Courier New" installed), so that the output is the same on every machine.
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "ToolCommands.h"
+#include "platform/Font.h"
+#include "platform/fake/FakeFontSystem.h"
+#include "styles/StylePars.h"
+#include "styles/TPropStack.h"
+#include "styles/TProperties.h"
+#include "styles/TStyleList.h"
+
+namespace tool {
+namespace {
+
+using engine::PropIndices;
+
+// 16-bit text as a JSON string in UTF-8; a lone surrogate becomes U+FFFD.
+std::string JsonString(std::u16string_view s) {
+  std::string out = "\"";
+  auto put = [&out](char32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c == u'"' || c == u'\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      put(0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      put(0xFFFD);
+    } else {
+      put(c);
+    }
+  }
+  out += '"';
+  return out;
+}
+
+bool IsColorProperty(PropIndices i) {
+  using enum PropIndices;
+  switch (i) {
+    case Color: case BackgroundColor: case BorderColor:
+    case BorderTopColor: case BorderRightColor: case BorderBottomColor: case BorderLeftColor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every value the set holds (as a merge would take it), in property order: name=value.
+std::string PropertyList(const engine::TProperties& p) {
+  std::string out;
+  for (int i = 0; i < engine::PropCount; ++i) {
+    const engine::TPropValue& v = p.Props.V[i];
+    PropIndices index = engine::PropAt(i);
+    bool boxGroup = i >= engine::Ord(PropIndices::MarginTop) && i <= engine::Ord(PropIndices::LeftPos);
+    if (v.IsEmpty() || (boxGroup && v.Is(engine::IntNull))) continue;
+    if (!out.empty()) out += ' ';
+    const std::u16string_view name = engine::PropWords[i];
+    out.append(name.begin(), name.end());
+    out += '=';
+    char buf[40];
+    if (IsColorProperty(index) && v.IsInt()) {
+      std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(v.Int()));
+      out += buf;
+    } else if (v.IsInt()) {
+      out += std::to_string(v.Int());
+    } else if (v.IsDouble()) {
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.Number());
+      out.append(buf, ec == std::errc() ? end : buf);
+    } else {
+      out += JsonString(v.Str());
+    }
+  }
+  return out;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+struct TElementSpec {
+  std::u16string Tag, Class, ID, Pseudo;
+};
+
+// tag[.class...][#id][:pseudo], lower-cased; the classes sorted and dot-separated as the
+// reader hands an element's classes over. False when there is no tag or a stray character.
+bool ParseElementSpec(std::string_view text, TElementSpec& spec) {
+  std::u16string s;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '_' || c == '.' || c == '#' || c == ':';
+    if (!ok) return false;
+    s += static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
+  auto cut = [&s](char16_t mark) {
+    std::size_t at = s.find(mark);
+    if (at == std::u16string::npos) return std::u16string();
+    std::u16string rest = s.substr(at + 1);
+    s.resize(at);
+    return rest;
+  };
+  spec.Pseudo = cut(u':');
+  spec.ID = cut(u'#');
+  std::u16string classes = cut(u'.');
+  spec.Tag = s;
+  if (spec.Tag.empty()) return false;
+  if (!classes.empty()) {
+    spec.Class = engine::SortContextualItems(u"." + classes);
+    while (!spec.Class.empty() && spec.Class.front() == u'.') spec.Class.erase(0, 1);
+  }
+  return true;
+}
+
+void PrintLine(std::string line) {
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+int RunStyles(const std::vector<std::string>& args) {
+  const bool match = !args.empty() && args[0] == "--match";
+  if (match ? args.size() < 3 : args.size() != 1 || args[0].starts_with("--"))
+    return UsageError("usage: styles FILE | styles --match FILE SPEC...");
+  const std::string& file = args[match ? 1 : 0];
+  std::vector<TElementSpec> specs;
+  for (std::size_t i = 2; match && i < args.size(); ++i) {
+    TElementSpec spec;
+    if (!ParseElementSpec(args[i], spec)) return UsageError("bad element (want tag[.class...][#id][:pseudo]): " + args[i]);
+    specs.push_back(std::move(spec));
+  }
+  std::string bytes;
+  if (!ReadFileBytes(file, bytes)) return UsageError("cannot read " + file);
+
+  engine::TFakeScreenFonts screen;
+  engine::TStyleListMaster document;
+  engine::TStyleList styles(&document);
+  styles.Initialize(u"Times New Roman", u"Courier New", 12, engine::clBlack, engine::RGB(0, 0, 255),
+                    engine::RGB(128, 0, 128), engine::RGB(0, 0, 255), true, engine::DEFAULT_CHARSET, 5, 10);
+  engine::DoStyleText(styles, bytes, FolderOf(file), true);
+
+  if (!match) {
+    for (const auto& [key, prop] : styles) {
+      std::string line = JsonString(key);
+      std::string values = PropertyList(*prop);
+      if (!values.empty()) line += ' ' + values;
+      PrintLine(std::move(line));
+    }
+    return ExitOk;
+  }
+  engine::TPropStack& stack = engine::PropStack();
+  stack.Clear();
+  stack.Styles = &styles;
+  auto base = std::make_unique<engine::TProperties>();
+  base->CopyDefault(*styles.DefProp);
+  stack.Add(std::move(base));
+  for (const auto& s : specs) stack.PushNewProp(s.Tag, s.Class, s.ID, s.Pseudo, u"", nullptr);
+  PrintLine(PropertyList(*stack.Last()));
+  stack.Clear();
+  stack.Styles = nullptr;
+  return ExitOk;
+}
+
+const TToolCommandRegistration registration({
+    "styles",
+    "FILE | --match FILE SPEC...",
+    "read a linked sheet into a style list with the default sheet and print its entries, or the\n"
+    "             values of the innermost element of SPECs (tag[.class...][#id][:pseudo], outermost first)",
+    RunStyles,
+});
+
+}  // namespace
+}  // namespace tool

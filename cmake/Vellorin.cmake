@@ -24,10 +24,12 @@ function(vellorin_test name)
     VELLORIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELLORIN_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
     VELLORIN_BIN_DIR="${VELLORIN_BIN_DIR}")
+  # Under SANITIZE=ON, leak reports stop at memory Qt keeps for the life of the process.
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
   if(T_XVFB)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-xvfb $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL};xvfb" TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL};xvfb" TIMEOUT 600 ENVIRONMENT "${env}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300 ENVIRONMENT "${env}")
   endif()
 endfunction()

@@ -46,7 +46,7 @@ bool PngDecodeInto(png_structp png, png_infop info, TPngSource& src, TBitmap& bm
   png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
   if (w == 0 || h == 0 || std::int64_t(w) * h > MaxImagePixels) return false;
   png_set_expand(png);
-  if (depth == 16) png_set_strip_16(png);
+  if (depth == 16) png_set_scale_16(png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   png_set_bgr(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);

@@ -14,8 +14,8 @@ namespace engine {
 
 inline constexpr int JpegMaxScans = 100;
 
-// A PNG as a 32-bit bitmap with its alpha (palette, grey and 16-bit images expanded to
-// 8 bits a channel, tRNS turned into alpha; no gamma correction).
+// A PNG as a 32-bit bitmap with its alpha (palette, grey and 16-bit images brought to
+// 8 bits a channel (rounded), tRNS turned into alpha; no gamma correction).
 bool DecodePng(std::string_view data, TBitmap& bmp);
 
 // A JPEG as a 24-bit bitmap, or, when palette is given, as an 8-bit bitmap of indices into

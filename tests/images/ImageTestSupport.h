@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,14 +68,17 @@ inline TRgba ToRgba(const engine::TBitmap& bmp, const engine::TBitmap* mask, eng
 inline TRgba ToRgba(const engine::TBitmap& bmp) { return ToRgba(bmp, nullptr, engine::TRect{0, 0, bmp.Width(), bmp.Height()}); }
 
 // Equal pictures; pixels with alpha 0 on both sides compare equal whatever their colour.
-inline bool SameRgba(const TRgba& a, const TRgba& b, std::string* why = nullptr) {
+// Channels may differ by tolerance (rounding of 16-bit samples).
+inline bool SameRgba(const TRgba& a, const TRgba& b, std::string* why = nullptr, int tolerance = 0) {
   if (a.W != b.W || a.H != b.H || a.Bytes.size() != b.Bytes.size()) {
     if (why) *why = "size " + std::to_string(a.W) + "x" + std::to_string(a.H) + " vs " + std::to_string(b.W) + "x" + std::to_string(b.H);
     return false;
   }
   for (std::size_t i = 0; i < a.Bytes.size(); i += 4) {
     if (a.Bytes[i + 3] == 0 && b.Bytes[i + 3] == 0) continue;
-    if (std::equal(a.Bytes.begin() + i, a.Bytes.begin() + i + 4, b.Bytes.begin() + i)) continue;
+    bool close = true;
+    for (int c = 0; c < 4; ++c) close = close && std::abs(int(a.Bytes[i + c]) - int(b.Bytes[i + c])) <= tolerance;
+    if (close) continue;
     if (why) {
       char text[128];
       std::snprintf(text, sizeof text, "pixel %zu: %u,%u,%u,%u vs %u,%u,%u,%u", i / 4, a.Bytes[i], a.Bytes[i + 1],

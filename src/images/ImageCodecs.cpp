@@ -40,6 +40,11 @@ void PngWarning(png_structp, png_const_charp) {}
 bool PngDecodeInto(png_structp png, png_infop info, TPngSource& src, TBitmap& bmp, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &src, PngRead);
+  // libpng's recommended limits (a system libpng may be built without them): no ancillary
+  // chunk over 8 MB, at most 1000 of them, and nothing wider or taller than 1,000,000.
+  png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+  png_set_chunk_cache_max(png, 1000);
+  png_set_user_limits(png, 1000000, 1000000);
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colorType = 0, interlace = 0;
@@ -61,11 +66,26 @@ bool PngDecodeInto(png_structp png, png_infop info, TPngSource& src, TBitmap& bm
   return true;
 }
 
+// False when a chunk claims more bytes than the data holds. libpng would allocate (and
+// clear) a buffer of the claimed size before finding the data missing.
+bool ChunksFit(std::string_view data) {
+  std::size_t pos = 8;
+  while (pos + 12 <= data.size()) {
+    auto at = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(data[pos + i])); };
+    std::uint32_t length = (at(0) << 24) | (at(1) << 16) | (at(2) << 8) | at(3);
+    if (length > data.size() - pos - 12) return false;
+    if (data.substr(pos + 4, 4) == "IEND") return true;
+    pos += 12 + std::size_t(length);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodePng(std::string_view data, TBitmap& bmp) {
   bmp.Clear();
   if (data.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(data.data()), 0, 8) != 0) return false;
+  if (!ChunksFit(data)) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);

@@ -1,7 +1,8 @@
 #pragma once
 // The PNG and JPEG decoders (libpng and libjpeg-turbo) and a PNG writer, all working in
 // memory. Decoders never throw and never exit: a bad file gives false and an empty bitmap.
-// Limits: at most MaxImagePixels pixels; libpng keeps its own chunk limits; a progressive
+// Limits: at most MaxImagePixels pixels; libpng keeps its chunk limits (8 MB an ancillary
+// chunk, 1000 of them); a progressive
 // JPEG stops after JpegMaxScans scans.
 
 #include <memory>

@@ -16,7 +16,7 @@ inline constexpr std::int64_t MaxImagePixels = std::int64_t(32) * 1024 * 1024;
 
 // Decodes a BMP held in memory into a 24-bit bitmap (32-bit when the file carries alpha).
 // False, with bmp left empty, when the data is not a BMP the reader accepts, or is larger
-// than MaxImagePixels.
+// than MaxImagePixels, or holds less than half of its pixel data (uncompressed files).
 using TBmpDecodeFunc = bool (*)(std::string_view data, TBitmap& bmp);
 
 bool DecodeBmp(std::string_view data, TBitmap& bmp);

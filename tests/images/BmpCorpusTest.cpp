@@ -134,3 +134,31 @@ TEST_F(BmpCorpus, LowerLeftMaskOfABmp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing: 120 bytes claiming a 1 x 16,777,228 picture with no pixel data. Qt would
+// make (and zero) a 64 MB picture; the reader refuses a file that lacks most of its pixels.
+TEST(BmpReader, RefusesAFileThatLacksMostOfItsPixels) {
+  engine::UseQtBitmapReader();
+  std::string bytes = imagetest::ReadFile(std::filesystem::path(VELLORIN_SOURCE_DIR) / "tests/images/fixtures/bmp-tall-empty.bmp");
+  ASSERT_EQ(bytes.size(), 120u);
+  engine::TBitmap bmp;
+  EXPECT_FALSE(engine::DecodeBmp(bytes, bmp));
+  // The same header claiming 5000 rows (4 bytes each): the limit is half the data plus 4 KB.
+  bytes[22] = char(5000 & 0xFF);
+  bytes[23] = char(5000 >> 8);
+  bytes[24] = bytes[25] = 0;
+  const std::pair<int, bool> cases[] = {{5000, true}, {4000, true}, {1000, false}, {0, false}};
+  std::string header = bytes;
+  for (auto [rows, decodes] : cases) {
+    SCOPED_TRACE(rows);
+    std::string file = header + std::string(std::size_t(rows) * 4, '\x11');
+    EXPECT_EQ(engine::DecodeBmp(file, bmp), decodes);
+    if (decodes) {
+      EXPECT_EQ(bmp.Height(), 5000);
+    }
+  }
+}
+
+}  // namespace

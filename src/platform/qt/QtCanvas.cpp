@@ -139,8 +139,27 @@ void WidenShortChannels(std::string_view data, TBitmap& bmp) {
   }
 }
 
+// False for an uncompressed BMP that holds less than half of the pixel bytes its header
+// claims (plus 4 KB). Qt fills missing rows with zeros, so a file of a hundred bytes could
+// otherwise cost a picture of many megabytes; a file cut near its end still shows.
+bool PlausiblyComplete(std::string_view data) {
+  if (data.size() < 54) return true;  // Qt refuses what it cannot read
+  std::uint32_t headerSize = LittleEndian(data, 14, 4);
+  if (headerSize < 40) return true;  // OS/2 headers: small fixed sizes
+  std::uint32_t compression = LittleEndian(data, 30, 4);
+  if (compression != 0 && compression != 3 && compression != 6) return true;
+  std::int64_t w = std::abs(std::int64_t(std::int32_t(LittleEndian(data, 18, 4))));
+  std::int64_t h = std::abs(std::int64_t(std::int32_t(LittleEndian(data, 22, 4))));
+  std::int64_t bpp = LittleEndian(data, 28, 2);
+  std::int64_t rowBytes = (w * bpp + 31) / 32 * 4;
+  std::int64_t offset = std::min<std::int64_t>(LittleEndian(data, 10, 4), std::int64_t(data.size()));
+  std::int64_t available = std::int64_t(data.size()) - offset;
+  return rowBytes * h <= 2 * available + 4096;
+}
+
 bool QtDecodeBmp(std::string_view data, TBitmap& bmp) {
   if (data.size() > std::size_t(INT32_MAX)) return false;
+  if (!PlausiblyComplete(data)) return false;
   QByteArray bytes = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return false;

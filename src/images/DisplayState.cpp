@@ -1,5 +1,6 @@
 #include "images/DisplayState.h"
 
+#include "platform/ColorDepth.h"
 #include "platform/Display.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ const TDisplayState& DisplayState() {
   TDisplayState& s = State();
   if (GStateBits != ColorBits()) {
     GStateBits = ColorBits();
-    s.ColorBits = GStateBits;
+    s.ColorBits = GStateBits <= 4 ? 4 : GStateBits <= 8 ? 8 : 24;
     s.ThePalette = s.ColorBits == 8 ? MakeSharedPalette() : nullptr;
     s.PalRelative = s.ColorBits <= 8 ? engine::PalRelative : 0;
   }

@@ -10,7 +10,7 @@
 namespace engine {
 
 struct TDisplayState {
-  int ColorBits = 24;  // 4, 8 or 24
+  int ColorBits = 24;  // the screen's bits per pixel rounded: 4 (<= 4), 8 (<= 8) or 24
   // The shared palette on a display of 8 bits, else null: the system palette with entries
   // 10..245 replaced by a 6x6x6 colour cube (levels 55, 115, 165, 205, 235, 255, without
   // white) and 21 grey levels, and entry 245 set to (255, 255, 254).
@@ -21,8 +21,7 @@ struct TDisplayState {
 
 // The current state, following the platform's ColorBits().
 const TDisplayState& DisplayState();
-// Sets the platform's colour depth (4, 8 or 24 after rounding) and rebuilds the state; for
-// tests of the palette paths.
+// Sets the platform's colour depth and rebuilds the state; for tests of the palette paths.
 void SetDisplayColorBits(int bits);
 
 // The palette made as described for ThePalette (whatever the current depth).

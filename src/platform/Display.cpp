@@ -1,13 +1,6 @@
 #include "platform/Display.h"
 
 namespace engine {
-namespace {
-int GColorBits = 24;
-}
-
-int ColorBits() { return GColorBits; }
-
-void SetColorBits(int bits) { GColorBits = bits <= 4 ? 4 : bits <= 8 ? 8 : 24; }
 
 const TPalette& SystemPalette() {
   static const TPalette palette = [] {

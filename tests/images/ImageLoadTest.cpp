@@ -106,10 +106,10 @@ TEST(ImageMask, FromCornerOrGivenColour) {
 TEST(DisplayAdaptation, DepthRoundingAndSharedPalette) {
   const std::pair<int, int> rounding[] = {{1, 4}, {4, 4}, {5, 8}, {8, 8}, {15, 24}, {32, 24}};
   for (auto [bits, expected] : rounding) {
-    SetColorBits(bits);
-    EXPECT_EQ(ColorBits(), expected) << bits;
+    SetDisplayColorBits(bits);
+    EXPECT_EQ(DisplayState().ColorBits, expected) << bits;
   }
-  SetColorBits(24);
+  SetDisplayColorBits(24);
   EXPECT_EQ(DisplayState().ThePalette, nullptr);
   EXPECT_EQ(DisplayState().PalRelative, 0u);
   ColorBitsGuard eight(8);

@@ -150,6 +150,11 @@ TEST(BmpReader, RefusesAFileThatLacksMostOfItsPixels) {
   bytes[23] = char(5000 >> 8);
   bytes[24] = bytes[25] = 0;
   const std::pair<int, bool> cases[] = {{5000, true}, {4000, true}, {1000, false}, {0, false}};
+  // Huge sizes and depths are refused without overflowing the size arithmetic.
+  std::string huge = bytes;
+  for (int i : {18, 19, 20, 22, 23, 24, 28, 29}) huge[i] = char(0xFF);
+  huge[21] = huge[25] = char(0x7F);
+  EXPECT_FALSE(engine::DecodeBmp(huge, bmp));
   std::string header = bytes;
   for (auto [rows, decodes] : cases) {
     SCOPED_TRACE(rows);

@@ -150,6 +150,7 @@ bool PlausiblyComplete(std::string_view data) {
   if (compression != 0 && compression != 3 && compression != 6) return true;
   std::int64_t w = std::abs(std::int64_t(std::int32_t(LittleEndian(data, 18, 4))));
   std::int64_t h = std::abs(std::int64_t(std::int32_t(LittleEndian(data, 22, 4))));
+  if (w * h > MaxImagePixels) return false;  // keeps the products below in range
   std::int64_t bpp = LittleEndian(data, 28, 2);
   std::int64_t rowBytes = (w * bpp + 31) / 32 * 4;
   std::int64_t offset = std::min<std::int64_t>(LittleEndian(data, 10, 4), std::int64_t(data.size()));

@@ -8,6 +8,8 @@
 #include "app/MainWindow.h"
 #include "app/SettingsForm.h"
 #include "app/StoreSettings.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtFontSystem.h"
 
 namespace {
 
@@ -39,6 +41,11 @@ int main(int argc, char* argv[]) {
   // Only closing the main window ends the program; the tray keeps it alive otherwise.
   app::TApplication::setQuitOnLastWindowClosed(false);
   app::TApplication::setWindowIcon(app::ProgramIcon());
+
+  // The engine's view of the screen: its fonts and the platform's BMP reader.
+  engine::TQtFontSystem screenFonts;
+  engine::SetScreenFonts(&screenFonts);
+  engine::UseQtBitmapReader();
 
   const std::string programDir = app::ProgramDir();
   app::TForm1 form1(programDir);

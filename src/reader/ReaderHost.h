@@ -25,8 +25,8 @@ class TReaderPropStack {
   virtual void BaseAssignCharSet(int charSet) = 0;
 };
 
-// Code page of a font character set, as the property model maps it; unchanged when the set
-// is not listed. 31 (ISO-8859-2) gives 28592.
+// Code page of a font character set, unchanged when the set is not listed; 31 (ISO-8859-2)
+// gives 28592. The property model's character sets use this same table.
 int CodePageOfCharset(int charSet, int unchanged);
 
 // A property stack of one set, for reading without a property model (tools, tests).
@@ -71,6 +71,7 @@ class TPropertiesBase {
   virtual ~TPropertiesBase() = default;
 };
 
+// Installed with TAttributeList::SetStyleParser (styles: InstallStyleParserHooks).
 class TStyleParserHooks {
  public:
   virtual ~TStyleParserHooks() = default;

@@ -1,5 +1,6 @@
 #include "styles/TPropStack.h"
 
+#include "platform/CodePage.h"
 #include "styles/TProperties.h"
 
 namespace engine {
@@ -26,6 +27,18 @@ int TPropStack::IndexOf(const TProperties* prop) const {
   for (int i = Count() - 1; i >= 0; --i)
     if (FItems[i].get() == prop) return i;
   return -1;
+}
+
+int TPropStack::LastCodePage() const { return FItems.empty() ? CP_ACP : FItems.back()->CodePage; }
+
+int TPropStack::BaseCodePage() const { return FItems.empty() ? CP_ACP : FItems.front()->CodePage; }
+
+void TPropStack::BaseAssignUTF8() {
+  if (!FItems.empty()) FItems.front()->AssignUTF8();
+}
+
+void TPropStack::BaseAssignCharSet(int charSet) {
+  if (!FItems.empty()) FItems.front()->AssignCharSet(charSet);
 }
 
 void TPropStack::PushNewProp(std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,

@@ -1,21 +1,24 @@
 #pragma once
 // The property sets of all open elements while a document is read; index 0 is the
-// document's base set.
+// document's base set. The HTML reader takes the code page of its text from here
+// (TReaderPropStack).
 
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "reader/ReaderHost.h"
+
 namespace engine {
 
 class TProperties;
 class TStyleList;
 
-class TPropStack {
+class TPropStack final : public TReaderPropStack {
  public:
   TPropStack();
-  ~TPropStack();
+  ~TPropStack() override;
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TProperties* GetProp(int index) const { return FItems[index].get(); }
@@ -38,6 +41,13 @@ class TPropStack {
   void PopAProp(std::u16string_view tag);
   // Index of the top set.
   int PropStackIndex() const { return Count() - 1; }
+
+  // What the reader asks of the stack. While the stack is empty (before a document's base
+  // set is added) both code pages are CP_ACP and the two assignments do nothing.
+  int LastCodePage() const override;
+  int BaseCodePage() const override;
+  void BaseAssignUTF8() override;
+  void BaseAssignCharSet(int charSet) override;
 
   // The style list of the document being read (the document's Styles).
   TStyleList* Styles = nullptr;

@@ -75,17 +75,6 @@ bool IsBold(const TPropValue& weight) {
 
 TColor AsColor(const TPropValue& v, TColor otherwise) { return v.IsInt() ? static_cast<TColor>(v.Int()) : otherwise; }
 
-// Code pages of the font character sets.
-int CodePageOfCharset(int charset, int unchanged) {
-  static constexpr std::pair<int, int> kTable[] = {
-      {0, 1252}, {1, 0},     {2, 0},      {77, 2},     {128, 932},  {129, 949},  {130, 1361},
-      {134, 936}, {136, 950}, {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
-      {186, 1257}, {204, 1251}, {222, 874}, {238, 1250}, {255, 1}};
-  for (auto [cs, cp] : kTable)
-    if (cs == charset) return cp;
-  return unchanged;
-}
-
 }  // namespace
 
 TProperties::TProperties() : ID(GPropertySerial++) {
@@ -233,9 +222,9 @@ void TProperties::AddPropertyByName(std::string_view propName, std::string_view 
 }
 
 void TProperties::AssignCharSet(int cs) {
-  if (cs == ISO8859_2_CHARSET) {
+  if (cs == CharsetIso8859_2) {
     Charset = EASTEUROPE_CHARSET;
-    CodePage = 28592;
+    CodePage = CodePageOfCharset(CharsetIso8859_2, CodePage);
   } else {
     TMyFont probe(TFontSpec{DefFontname, -16, 0, cs});
     int metricsCharset = probe.tmCharset;

@@ -9,6 +9,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/Types.h"
+#include "reader/Charsets.h"
+#include "reader/ReaderHost.h"
 #include "styles/PropValue.h"
 #include "styles/StyleSinks.h"
 #include "styles/StyleTypes.h"
@@ -18,13 +20,11 @@ namespace engine {
 
 class TStyleList;
 
-// FIXME: the HTML reader's character-set translation hands out 31 for ISO-8859-2; share one
-// constant with it once the reader is in.
-inline constexpr int ISO8859_2_CHARSET = 31;
 inline constexpr int EASTEUROPE_CHARSET = 238;
 
-// Also the sink of a STYLE attribute's declarations (ParsePropertyStr).
-class TProperties : public TPropertyNameSink {
+// Also the sink of a STYLE attribute's declarations (ParsePropertyStr), and the set the
+// reader's attribute list hands out for a STYLE attribute (TPropertiesBase).
+class TProperties : public TPropertyNameSink, public TPropertiesBase {
  public:
   // Every slot empty except the box group (MarginTop..LeftPos, IntNull) and ZIndex (0).
   TProperties();
@@ -71,6 +71,8 @@ class TProperties : public TPropertyNameSink {
   // Merges the values a rule sets, marking them as the element's own.
   void Merge(const TProperties& source);
 
+  // The font character set and the code page of the text; CharsetIso8859_2 (31) gives
+  // Eastern European fonts and code page 28592.
   void AssignCharSet(int cs);
   void AssignUTF8();
 

@@ -382,7 +382,7 @@ TEST(TProperties, CharacterSetsAndCodePages) {
   TFakeScreenFonts screen;
   struct Case { int cs, charset, codePage; };
   const Case cases[] = {
-      {ISO8859_2_CHARSET, 238, 28592}, {DEFAULT_CHARSET, 1, 1252}, {ANSI_CHARSET, 0, 1252}, {128, 128, 932},
+      {CharsetIso8859_2, 238, 28592}, {DEFAULT_CHARSET, 1, 1252}, {ANSI_CHARSET, 0, 1252}, {128, 128, 932},
       {204, 204, 1251},                {SYMBOL_CHARSET, 2, 0},     {238, 238, 1250},       {99, 99, 777},
   };
   for (const auto& c : cases) {

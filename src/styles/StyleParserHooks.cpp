@@ -1,0 +1,26 @@
+#include "styles/StyleParserHooks.h"
+
+#include "reader/TAttribute.h"
+#include "styles/StylePars.h"
+#include "styles/TProperties.h"
+
+namespace engine {
+
+std::string TStyleParserServices::SortContextualItems(const std::string& s) const {
+  return engine::SortContextualItems(std::string_view(s));
+}
+
+std::unique_ptr<TPropertiesBase> TStyleParserServices::ParsePropertyStr(const std::string& propertyStr) const {
+  auto prop = std::make_unique<TProperties>();
+  engine::ParsePropertyStr(propertyStr, *prop);
+  return prop;
+}
+
+void InstallStyleParserHooks() {
+  static const TStyleParserServices services;
+  TAttributeList::SetStyleParser(&services);
+}
+
+TProperties* AsProperties(TPropertiesBase* prop) { return dynamic_cast<TProperties*>(prop); }
+
+}  // namespace engine

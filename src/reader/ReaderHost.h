@@ -77,8 +77,9 @@ class TStyleParserHooks {
   virtual ~TStyleParserHooks() = default;
   // The canonical order of one compound selector.
   virtual std::string SortContextualItems(const std::string& s) const = 0;
-  // A new property set filled from a STYLE attribute's declarations.
-  virtual std::unique_ptr<TPropertiesBase> ParsePropertyStr(const std::string& propertyStr) const = 0;
+  // A new property set filled from a STYLE attribute's declarations, whose bytes are text in
+  // codePage.
+  virtual std::unique_ptr<TPropertiesBase> ParsePropertyStr(const std::string& propertyStr, int codePage) const = 0;
 };
 
 }  // namespace engine

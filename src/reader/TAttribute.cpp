@@ -51,7 +51,7 @@ TPropertiesBase* TAttributeList::GetStyle() {
   TAttribute* t = Find(StyleSy);
   if (!t) return nullptr;
   Prop.reset();
-  if (FStyleParser) Prop = FStyleParser->ParsePropertyStr(t->Name);
+  if (FStyleParser) Prop = FStyleParser->ParsePropertyStr(t->Name, t->CodePage);
   return Prop.get();
 }
 

@@ -10,8 +10,10 @@ std::string TStyleParserServices::SortContextualItems(const std::string& s) cons
   return engine::SortContextualItems(std::string_view(s));
 }
 
-std::unique_ptr<TPropertiesBase> TStyleParserServices::ParsePropertyStr(const std::string& propertyStr) const {
+std::unique_ptr<TPropertiesBase> TStyleParserServices::ParsePropertyStr(const std::string& propertyStr,
+                                                                       int codePage) const {
   auto prop = std::make_unique<TProperties>();
+  prop->CodePage = codePage;
   engine::ParsePropertyStr(propertyStr, *prop);
   return prop;
 }

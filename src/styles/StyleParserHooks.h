@@ -16,9 +16,9 @@ class TStyleParserServices final : public TStyleParserHooks {
  public:
   // The parser's SortContextualItems.
   std::string SortContextualItems(const std::string& s) const override;
-  // A new TProperties filled by the parser's ParsePropertyStr. The set has the code page of
-  // a new set (CP_ACP), in which its non-ASCII values are read.
-  std::unique_ptr<TPropertiesBase> ParsePropertyStr(const std::string& propertyStr) const override;
+  // A new TProperties filled by the parser's ParsePropertyStr; its non-ASCII values are read
+  // in the code page of the attribute.
+  std::unique_ptr<TPropertiesBase> ParsePropertyStr(const std::string& propertyStr, int codePage) const override;
 };
 
 // Makes every TAttributeList use the style parser (TAttributeList::SetStyleParser with one

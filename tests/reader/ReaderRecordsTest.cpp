@@ -87,7 +87,7 @@ TEST(TAttributeList, StyleThroughTheInstalledParser) {
   };
   struct THooks : TStyleParserHooks {
     std::string SortContextualItems(const std::string& s) const override { return "sorted:" + s; }
-    std::unique_ptr<TPropertiesBase> ParsePropertyStr(const std::string& s) const override {
+    std::unique_ptr<TPropertiesBase> ParsePropertyStr(const std::string& s, int) const override {
       auto p = std::make_unique<TProps>();
       p->Text = s;
       return p;

@@ -177,6 +177,17 @@ TEST_F(AttributeHookupTest, StyleAttributeGivesAPropertySet) {
   }
 }
 
+// Non-ASCII values are text in the code page the attribute was read in.
+TEST_F(AttributeHookupTest, StyleAttributeValuesReadInTheDocumentsCodePage) {
+  // A 1252 document first: the byte-order mark of the second switches the base set to UTF-8.
+  TProperties* ansi = AsProperties(FirstTag("<p style=\"font-family: caf\xE9\">").GetStyle());
+  ASSERT_NE(ansi, nullptr);
+  EXPECT_TRUE(ansi->Props[FontFamily].Is(u"caf\u00E9"));
+  TProperties* utf8 = AsProperties(FirstTag("\xEF\xBB\xBF<p style=\"font-family: \xD0\x90\xD0\xB1\">").GetStyle());
+  ASSERT_NE(utf8, nullptr);
+  EXPECT_TRUE(utf8->Props[FontFamily].Is(u"\u0410\u0431"));
+}
+
 TEST_F(AttributeHookupTest, StyleAttributeEdgeCases) {
   // A second call makes a new set in place of the first.
   TAttributeList& a = FirstTag("<p style=\"color: blue\">");

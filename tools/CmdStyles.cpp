@@ -112,7 +112,7 @@ struct TElementSpec {
 
 // tag[.class...][#id][:pseudo], lower-cased; the classes sorted and dot-separated as the
 // reader hands an element's classes over. False when there is no tag or a stray character.
-bool ParseElementSpec(std::string_view text, TElementSpec& spec) {
+bool ParseElementSpec(std::string_view text, TElementSpec& element) {
   std::u16string s;
   for (char ch : text) {
     auto c = static_cast<unsigned char>(ch);
@@ -128,14 +128,14 @@ bool ParseElementSpec(std::string_view text, TElementSpec& spec) {
     s.resize(at);
     return rest;
   };
-  spec.Pseudo = cut(u':');
-  spec.ID = cut(u'#');
+  element.Pseudo = cut(u':');
+  element.ID = cut(u'#');
   std::u16string classes = cut(u'.');
-  spec.Tag = s;
-  if (spec.Tag.empty()) return false;
+  element.Tag = s;
+  if (element.Tag.empty()) return false;
   if (!classes.empty()) {
-    spec.Class = engine::SortContextualItems(u"." + classes);
-    while (!spec.Class.empty() && spec.Class.front() == u'.') spec.Class.erase(0, 1);
+    element.Class = engine::SortContextualItems(u"." + classes);
+    while (!element.Class.empty() && element.Class.front() == u'.') element.Class.erase(0, 1);
   }
   return true;
 }
@@ -152,9 +152,9 @@ int RunStyles(const std::vector<std::string>& args) {
   const std::string& file = args[match ? 1 : 0];
   std::vector<TElementSpec> specs;
   for (std::size_t i = 2; match && i < args.size(); ++i) {
-    TElementSpec spec;
-    if (!ParseElementSpec(args[i], spec)) return UsageError("bad element (want tag[.class...][#id][:pseudo]): " + args[i]);
-    specs.push_back(std::move(spec));
+    TElementSpec element;
+    if (!ParseElementSpec(args[i], element)) return UsageError("bad element (want tag[.class...][#id][:pseudo]): " + args[i]);
+    specs.push_back(std::move(element));
   }
   std::string bytes;
   if (!ReadFileBytes(file, bytes)) return UsageError("cannot read " + file);

@@ -47,7 +47,7 @@ struct TTextMetric {
 class TPlatformFont {
  public:
   virtual ~TPlatformFont() = default;
-  virtual const TFontSpec& Spec() const = 0;
+  virtual const TFontSpec& Request() const = 0;
   virtual TTextMetric Metrics() const = 0;
   // Advance of every character of text in pixels; a surrogate pair counts as one character
   // whose whole advance sits on its first unit (the second gets 0).
@@ -67,7 +67,7 @@ class TFontSystem {
   virtual std::vector<std::u16string> InstalledFamilies() const = 0;
   // Pixels per inch of the screen.
   virtual int PixelsPerInch() const = 0;
-  virtual std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& spec) const = 0;
+  virtual std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& request) const = 0;
   // Whether family is installed, compared without regard to ASCII case.
   bool IsInstalled(std::u16string_view family) const;
 };

@@ -17,7 +17,7 @@ struct TSpecHash {
 
 // Platform fonts by description, shared by every property set that asks for the same font:
 // a document uses a handful of fonts across thousands of elements.
-std::shared_ptr<const TPlatformFont> SharedPlatformFont(const TFontSpec& spec) {
+std::shared_ptr<const TPlatformFont> SharedPlatformFont(const TFontSpec& request) {
   static const TFontSystem* owner = nullptr;
   static std::unordered_map<TFontSpec, std::shared_ptr<const TPlatformFont>, TSpecHash> cache;
   constexpr std::size_t kMaxFonts = 256;
@@ -26,18 +26,18 @@ std::shared_ptr<const TPlatformFont> SharedPlatformFont(const TFontSpec& spec) {
     cache.clear();
     owner = fonts;
   }
-  auto& slot = cache[spec];
-  if (!slot) slot = fonts->CreateFont(spec);
+  auto& slot = cache[request];
+  if (!slot) slot = fonts->CreateFont(request);
   return slot;
 }
 
 }  // namespace
 
 
-TMyFont::TMyFont(const TFontSpec& spec) { SetSpec(spec); }
+TMyFont::TMyFont(const TFontSpec& request) { SetSpec(request); }
 
-void TMyFont::SetSpec(const TFontSpec& spec) {
-  FFont = SharedPlatformFont(spec);
+void TMyFont::SetSpec(const TFontSpec& request) {
+  FFont = SharedPlatformFont(request);
   ReadMetrics();
 }
 
@@ -51,9 +51,9 @@ void TMyFont::ReadMetrics() {
   tmCharset = m.tmCharSet;
 }
 
-const TFontSpec& TMyFont::Spec() const {
+const TFontSpec& TMyFont::Request() const {
   static const TFontSpec kNone{};
-  return FFont ? FFont->Spec() : kNone;
+  return FFont ? FFont->Request() : kNone;
 }
 
 TTextMetric TMyFont::Metrics() const { return FFont ? FFont->Metrics() : TTextMetric{}; }

@@ -40,7 +40,7 @@ class TMyFont {
  public:
   TMyFont() = default;
   // A font with this description; metrics are read from the platform font.
-  explicit TMyFont(const TFontSpec& spec);
+  explicit TMyFont(const TFontSpec& request);
 
   TColor BGColor = clNone;
   TColor Color = clBlack;
@@ -55,15 +55,15 @@ class TMyFont {
   // Takes the metrics, colours, spacing and the platform font of source.
   void Assign(const TMyFont& source) { *this = source; }
   // Replaces the platform font (for example in another style) and re-reads its metrics.
-  void SetSpec(const TFontSpec& spec);
+  void SetSpec(const TFontSpec& request);
   // Copies the metrics of the platform font into the fields above.
   void ReadMetrics();
 
-  const TFontSpec& Spec() const;
-  const std::u16string& Name() const { return Spec().Name; }
-  int Height() const { return Spec().Height; }
-  unsigned Style() const { return Spec().Style; }
-  int Charset() const { return Spec().CharSet; }
+  const TFontSpec& Request() const;
+  const std::u16string& Name() const { return Request().Name; }
+  int Height() const { return Request().Height; }
+  unsigned Style() const { return Request().Style; }
+  int Charset() const { return Request().CharSet; }
   const TPlatformFont* PlatformFont() const { return FFont.get(); }
   TTextMetric Metrics() const;
 

@@ -262,12 +262,12 @@ std::unique_ptr<TMyFont> TProperties::GetFont() {
     GetSingleFontInfo(fi);
     // A character height in pixels; kept off the one 32-bit value that cannot be negated.
     int height = std::max(RoundToInt32(-(fi.iSize * ScreenFonts().PixelsPerInch() / 72)), -2147483647);
-    TFontSpec spec{fi.iName, height, fi.iStyle, DEFAULT_CHARSET};
-    auto font = std::make_unique<TMyFont>(spec);
+    TFontSpec request{fi.iName, height, fi.iStyle, DEFAULT_CHARSET};
+    auto font = std::make_unique<TMyFont>(request);
     // Read with the default character set first, so that a symbol font keeps its own.
     if (font->tmCharset != SYMBOL_CHARSET && fi.iCharset != DEFAULT_CHARSET) {
-      spec.CharSet = fi.iCharset;
-      font->SetSpec(spec);
+      request.CharSet = fi.iCharset;
+      font->SetSpec(request);
     }
     TTextMetric m = font->Metrics();
     EmSize = m.tmHeight - m.tmInternalLeading;

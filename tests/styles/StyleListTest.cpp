@@ -324,8 +324,8 @@ class MatchTest : public testing::Test {
     while (Stack().Count() > 1) Stack().PopProp();
   }
   // Opens "tag[.class...][#id][:pseudo]" as the innermost element.
-  TProperties& Push(std::u16string_view spec, TProperties* style = nullptr) {
-    std::u16string s(spec);
+  TProperties& Push(std::u16string_view element, TProperties* style = nullptr) {
+    std::u16string s(element);
     auto cut = [&s](char16_t mark) {
       std::size_t at = s.find(mark);
       if (at == std::u16string::npos) return std::u16string();
@@ -339,7 +339,7 @@ class MatchTest : public testing::Test {
   }
   TProperties& Open(std::initializer_list<std::u16string_view> specs) {
     Reset();
-    for (auto spec : specs) Push(spec);
+    for (auto element : specs) Push(element);
     return *Stack().Last();
   }
   static TColor ColorOf(const TProperties& p) { return static_cast<TColor>(p.Props[Color].Int()); }

@@ -4,14 +4,14 @@
 
 namespace engine {
 
-TFakeFont::TFakeFont(const TFontSpec& spec) : FSpec(spec) {
-  FPixelSize = spec.Height == 0 ? 16 : std::abs(spec.Height);
+TFakeFont::TFakeFont(const TFontSpec& request) : FSpec(request) {
+  FPixelSize = request.Height == 0 ? 16 : std::abs(request.Height);
   FMetric.tmAscent = static_cast<int>(std::lround(FPixelSize * 0.8));
   FMetric.tmDescent = FPixelSize - FMetric.tmAscent;
   FMetric.tmHeight = FPixelSize;
   FMetric.tmAveCharWidth = FPixelSize;
   FMetric.tmMaxCharWidth = FPixelSize;
-  FMetric.tmCharSet = spec.CharSet == DEFAULT_CHARSET ? ANSI_CHARSET : spec.CharSet;
+  FMetric.tmCharSet = request.CharSet == DEFAULT_CHARSET ? ANSI_CHARSET : request.CharSet;
 }
 
 void TFakeFont::Advances(std::u16string_view text, std::vector<int>& advances) const {
@@ -22,8 +22,8 @@ void TFakeFont::Advances(std::u16string_view text, std::vector<int>& advances) c
 
 TFakeFontSystem::TFakeFontSystem() : Families{u"Times New Roman", u"Arial", u"Courier New"} {}
 
-std::unique_ptr<TPlatformFont> TFakeFontSystem::CreateFont(const TFontSpec& spec) const {
-  return std::make_unique<TFakeFont>(spec);
+std::unique_ptr<TPlatformFont> TFakeFontSystem::CreateFont(const TFontSpec& request) const {
+  return std::make_unique<TFakeFont>(request);
 }
 
 }  // namespace engine

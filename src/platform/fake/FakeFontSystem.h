@@ -8,8 +8,8 @@ namespace engine {
 
 class TFakeFont : public TPlatformFont {
  public:
-  explicit TFakeFont(const TFontSpec& spec);
-  const TFontSpec& Spec() const override { return FSpec; }
+  explicit TFakeFont(const TFontSpec& request);
+  const TFontSpec& Request() const override { return FSpec; }
   TTextMetric Metrics() const override { return FMetric; }
   void Advances(std::u16string_view text, std::vector<int>& advances) const override;
   int PixelSize() const { return FPixelSize; }
@@ -25,7 +25,7 @@ class TFakeFontSystem : public TFontSystem {
   TFakeFontSystem();
   std::vector<std::u16string> InstalledFamilies() const override { return Families; }
   int PixelsPerInch() const override { return Ppi; }
-  std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& spec) const override;
+  std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& request) const override;
 
   std::vector<std::u16string> Families;  // "Times New Roman", "Arial", "Courier New" by default
   int Ppi = 96;

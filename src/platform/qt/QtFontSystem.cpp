@@ -19,13 +19,13 @@ constexpr TAlias kAliases[] = {
     {u"Courier New", "Liberation Mono"},
 };
 
-QFont MakeFont(const TFontSpec& spec, int pixelSize) {
-  QFont f(QtFamilyFor(spec.Name));
+QFont MakeFont(const TFontSpec& request, int pixelSize) {
+  QFont f(QtFamilyFor(request.Name));
   f.setPixelSize(std::max(1, pixelSize));
-  f.setBold(spec.Style & fsBold);
-  f.setItalic(spec.Style & fsItalic);
-  f.setUnderline(spec.Style & fsUnderline);
-  f.setStrikeOut(spec.Style & fsStrikeOut);
+  f.setBold(request.Style & fsBold);
+  f.setItalic(request.Style & fsItalic);
+  f.setUnderline(request.Style & fsUnderline);
+  f.setStrikeOut(request.Style & fsStrikeOut);
   f.setKerning(false);  // text is measured character by character, as laid out
   f.setHintingPreference(QFont::PreferFullHinting);
   return f;
@@ -52,15 +52,15 @@ QString QtFamilyFor(std::u16string_view name) {
   return requested;
 }
 
-TQtFont::TQtFont(const TFontSpec& spec) : FSpec(spec) {
-  if (spec.Height <= 0) {
-    FFont = MakeFont(spec, -spec.Height == 0 ? 16 : -spec.Height);
+TQtFont::TQtFont(const TFontSpec& request) : FSpec(request) {
+  if (request.Height <= 0) {
+    FFont = MakeFont(request, -request.Height == 0 ? 16 : -request.Height);
   } else {
     // A cell height: choose the pixel size whose ascent + descent comes closest to it.
-    QFont probe = MakeFont(spec, spec.Height);
+    QFont probe = MakeFont(request, request.Height);
     QFontMetrics pm(probe);
     int cell = std::max(1, pm.ascent() + pm.descent());
-    FFont = MakeFont(spec, static_cast<int>(std::lround(double(spec.Height) * spec.Height / cell)));
+    FFont = MakeFont(request, static_cast<int>(std::lround(double(request.Height) * request.Height / cell)));
   }
   // Ascent and descent round up, so that a line holds every glyph whole.
   QFontMetricsF fm(FFont);
@@ -71,7 +71,7 @@ TQtFont::TQtFont(const TFontSpec& spec) : FSpec(spec) {
   FMetric.tmExternalLeading = std::max(0, static_cast<int>(std::lround(fm.leading())));
   FMetric.tmAveCharWidth = WeightedAverageWidth(fm);
   FMetric.tmMaxCharWidth = static_cast<int>(std::ceil(fm.maxWidth()));
-  FMetric.tmCharSet = spec.CharSet == DEFAULT_CHARSET ? ANSI_CHARSET : spec.CharSet;
+  FMetric.tmCharSet = request.CharSet == DEFAULT_CHARSET ? ANSI_CHARSET : request.CharSet;
 }
 
 void TQtFont::Advances(std::u16string_view text, std::vector<int>& advances) const {
@@ -107,8 +107,8 @@ int TQtFontSystem::PixelsPerInch() const {
   return std::max(1, static_cast<int>(std::lround(screen->logicalDotsPerInch())));
 }
 
-std::unique_ptr<TPlatformFont> TQtFontSystem::CreateFont(const TFontSpec& spec) const {
-  return std::make_unique<TQtFont>(spec);
+std::unique_ptr<TPlatformFont> TQtFontSystem::CreateFont(const TFontSpec& request) const {
+  return std::make_unique<TQtFont>(request);
 }
 
 }  // namespace engine

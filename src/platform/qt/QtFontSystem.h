@@ -11,8 +11,8 @@ namespace engine {
 
 class TQtFont : public TPlatformFont {
  public:
-  explicit TQtFont(const TFontSpec& spec);
-  const TFontSpec& Spec() const override { return FSpec; }
+  explicit TQtFont(const TFontSpec& request);
+  const TFontSpec& Request() const override { return FSpec; }
   TTextMetric Metrics() const override { return FMetric; }
   void Advances(std::u16string_view text, std::vector<int>& advances) const override;
   const QFont& Font() const { return FFont; }
@@ -29,7 +29,7 @@ class TQtFontSystem : public TFontSystem {
   TQtFontSystem();
   std::vector<std::u16string> InstalledFamilies() const override { return FFamilies; }
   int PixelsPerInch() const override;
-  std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& spec) const override;
+  std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& request) const override;
 
  private:
   std::vector<std::u16string> FFamilies;

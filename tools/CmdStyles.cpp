@@ -148,7 +148,7 @@ void PrintLine(std::string line) {
 int RunStyles(const std::vector<std::string>& args) {
   const bool match = !args.empty() && args[0] == "--match";
   if (match ? args.size() < 3 : args.size() != 1 || args[0].starts_with("--"))
-    return UsageError("usage: styles FILE | styles --match FILE SPEC...");
+    return UsageError("usage: styles FILE | styles --match FILE ELEMENT...");
   const std::string& file = args[match ? 1 : 0];
   std::vector<TElementSpec> specs;
   for (std::size_t i = 2; match && i < args.size(); ++i) {
@@ -190,9 +190,9 @@ int RunStyles(const std::vector<std::string>& args) {
 
 const TToolCommandRegistration registration({
     "styles",
-    "FILE | --match FILE SPEC...",
+    "FILE | --match FILE ELEMENT...",
     "read a linked sheet into a style list with the default sheet and print its entries, or the\n"
-    "             values of the innermost element of SPECs (tag[.class...][#id][:pseudo], outermost first)",
+    "             values of the innermost of the ELEMENTs (tag[.class...][#id][:pseudo], outermost first)",
     RunStyles,
 });
 

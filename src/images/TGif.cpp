@@ -198,7 +198,7 @@ void TGif::ReadImageData(TGifImageDescriptor& d) {
   d.rComplete = true;
 }
 
-// LZW decompression of the GIF89a specification. The code table keeps, for each code, the
+// LZW decompression as the GIF89a format defines it. The code table keeps, for each code, the
 // code it extends, its last byte, its first byte and its length, so that a code's string is
 // written straight into the pixel buffer from its end.
 void TGif::DecodeLZW(TGifImageDescriptor& d) {

@@ -10,27 +10,6 @@
 namespace tool {
 namespace {
 
-// The text as a JSON string. Bytes from 0x80 on are passed through as they are (a sheet
-// in UTF-8 stays readable); control characters are escaped.
-std::string JsonString(std::string_view s) {
-  std::string out = "\"";
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-  return out;
-}
-
 // The folder part of a file name, with its final "/"; empty for a bare name.
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');

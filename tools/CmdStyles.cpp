@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ToolCommands.h"
+#include "platform/CodePage.h"
 #include "platform/Font.h"
 #include "platform/fake/FakeFontSystem.h"
 #include "styles/StylePars.h"
@@ -21,45 +22,9 @@ namespace {
 
 using engine::PropIndices;
 
-// 16-bit text as a JSON string in UTF-8; a lone surrogate becomes U+FFFD.
-std::string JsonString(std::u16string_view s) {
-  std::string out = "\"";
-  auto put = [&out](char32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  };
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c == u'"' || c == u'\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-      out += buf;
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      put(0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00));
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      put(0xFFFD);
-    } else {
-      put(c);
-    }
-  }
-  out += '"';
-  return out;
+// 16-bit text as a JSON string in UTF-8 (a lone surrogate becomes U+FFFD).
+std::string JsonString(std::u16string_view text) {
+  return tool::JsonString(engine::WideToMultiByte(engine::CP_UTF8, text));
 }
 
 bool IsColorProperty(PropIndices i) {

@@ -16,29 +16,6 @@ namespace {
 
 using engine::Symb;
 
-// A JSON string literal of UTF-8 text.
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 32) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04X", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
 std::string ToUtf8(int codePage, const std::string& bytes) {
   return engine::WideToMultiByte(engine::CP_UTF8, engine::MultiByteToWide(codePage, bytes));
 }

@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <locale.h>
 
+#include "platform/Utf16.h"
+
 namespace engine {
 namespace {
 
@@ -15,8 +17,6 @@ locale_t UnicodeLocale() {
   }();
   return loc;
 }
-
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "platform/Utf16.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -188,10 +190,10 @@ std::string WideToUtf8(std::u16string_view w) {
   out.reserve(w.size());
   for (std::size_t i = 0; i < w.size(); ++i) {
     char32_t c = w[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (w[i + 1] - 0xDC00);
+    if (StartsSurrogatePair(w, i)) {
+      c = CombineSurrogates(w[i], w[i + 1]);
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsSurrogate(w[i])) {
       c = Replacement;
     }
     AppendUtf8(out, c);
@@ -245,7 +247,7 @@ std::string WideToDoubleByte(int codePage, std::u16string_view w) {
     if (err == EILSEQ || err == EINVAL) {
       out += '?';
       char16_t c = *reinterpret_cast<const char16_t*>(in);
-      std::size_t skip = (c >= 0xD800 && c <= 0xDBFF && inLeft >= 4) ? 4 : 2;
+      std::size_t skip = (IsHighSurrogate(c) && inLeft >= 4) ? 4 : 2;
       in += std::min(skip, inLeft);
       inLeft -= std::min(skip, inLeft);
       enc.Reset();
@@ -310,7 +312,7 @@ std::string WideToMultiByte(int codePage, std::u16string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+    if (StartsSurrogatePair(text, i)) ++i;
     out += table.Defined[c] ? static_cast<char>(table.FromWide[c]) : '?';
   }
   return out;

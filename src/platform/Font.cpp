@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/CaseMap.h"
+#include "platform/Utf16.h"
 
 namespace engine {
 namespace {
@@ -15,8 +16,7 @@ TSize TPlatformFont::TextExtent(std::u16string_view text, int charExtra) const {
   int width = 0;
   for (std::size_t i = 0; i < advances.size(); ++i) {
     width += advances[i];
-    bool secondHalf = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
-    if (!secondHalf) width += charExtra;
+    if (!EndsSurrogatePair(text, i)) width += charExtra;
   }
   return TSize{width, Metrics().tmHeight};
 }
@@ -30,8 +30,7 @@ int TPlatformFont::FitCount(std::u16string_view text, int maxWidth, int charExtr
   bool stillFits = true;
   for (std::size_t i = 0; i < advances.size(); ++i) {
     width += advances[i];
-    bool secondHalf = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
-    if (!secondHalf) width += charExtra;
+    if (!EndsSurrogatePair(text, i)) width += charExtra;
     if (extents) (*extents)[i] = width;
     if (stillFits && width <= maxWidth) fit = static_cast<int>(i) + 1;
     else stillFits = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/CodePage.h"
+#include "platform/Utf16.h"
 #include "reader/HtmlUtils.h"
 
 namespace engine {
@@ -84,7 +85,7 @@ void TokenObj::AddString(const TCharCollection& s, int codePage) {
   // steps as the decoder does, so a low surrogate shares its high half's position.
   std::size_t b = 0;
   for (std::size_t k = 0; k < w.size(); ++k) {
-    bool lowSurrogate = k > 0 && w[k] >= 0xDC00 && w[k] <= 0xDFFF && w[k - 1] >= 0xD800 && w[k - 1] <= 0xDBFF;
+    bool lowSurrogate = EndsSurrogatePair(w, k);
     if (lowSurrogate) {
       I[base + k] = I[base + k - 1];
       continue;

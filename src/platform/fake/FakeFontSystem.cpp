@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Utf16.h"
+
 namespace engine {
 
 TFakeFont::TFakeFont(const TFontSpec& request) : FSpec(request) {
@@ -17,7 +19,7 @@ TFakeFont::TFakeFont(const TFontSpec& request) : FSpec(request) {
 void TFakeFont::Advances(std::u16string_view text, std::vector<int>& advances) const {
   advances.assign(text.size(), FPixelSize);
   for (std::size_t i = 1; i < text.size(); ++i)
-    if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) advances[i] = 0;
+    if (EndsSurrogatePair(text, i)) advances[i] = 0;
 }
 
 TFakeFontSystem::TFakeFontSystem() : Families{u"Times New Roman", u"Arial", u"Courier New"} {}

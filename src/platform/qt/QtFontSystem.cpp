@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/Utf16.h"
+
 namespace engine {
 namespace {
 
@@ -85,7 +87,7 @@ void TQtFont::Advances(std::u16string_view text, std::vector<int>& advances) con
     char16_t c = text[i];
     if (c < 256) {
       advances[i] = FLatinAdvances[c];
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    } else if (StartsSurrogatePair(text, i)) {
       QString pair(reinterpret_cast<const QChar*>(text.data() + i), 2);
       advances[i] = fm.horizontalAdvance(pair);
       ++i;

@@ -177,7 +177,8 @@ struct TColorCache {
 };
 TColorCache GColorCache;
 
-TColor WithPaletteFlag(TColor c, bool fromHex) { return fromHex && ColorBits() <= 8 ? c | PalRelative : c; }
+// Colours read from hexadecimal text are palette-relative where the display has a palette.
+TColor WithPaletteFlag(TColor c, bool fromHex) { return fromHex ? PaletteRelative(c) : c; }
 
 }  // namespace
 

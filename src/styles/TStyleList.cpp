@@ -19,8 +19,6 @@ inline char16_t KeyLower(char16_t c) {
   return LowerChar16(c);
 }
 
-// Link colours of the default sheet are palette-relative where the display has a palette.
-TColor PaletteRelative(TColor c) { return ColorBits() <= 8 ? c | PalRelative : c; }
 
 }  // namespace
 

@@ -18,7 +18,9 @@ void Check(const ColorCase& c) {
   SCOPED_TRACE(c.name);
   TColor color = 0x12345678;
   EXPECT_EQ(ColorFromString(c.text, c.needPound, color), c.ok);
-  if (c.ok) EXPECT_EQ(color, c.color);
+  if (c.ok) {
+    EXPECT_EQ(color, c.color);
+  }
 }
 
 TEST(ColorFromString, HexadecimalAndRgbForms) {

@@ -40,9 +40,14 @@ int TPlatformFont::FitCount(std::u16string_view text, int maxWidth, int charExtr
 }
 
 bool TFontSystem::IsInstalled(std::u16string_view family) const {
-  std::u16string wanted = LowerCase16(family);
+  auto sameName = [family](std::u16string_view f) {
+    if (f.size() != family.size()) return false;
+    for (std::size_t i = 0; i < f.size(); ++i)
+      if (LowerChar16(f[i]) != LowerChar16(family[i])) return false;
+    return true;
+  };
   for (const auto& f : InstalledFamilies())
-    if (LowerCase16(f) == wanted) return true;
+    if (sameName(f)) return true;
   return false;
 }
 

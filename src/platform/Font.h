@@ -64,11 +64,11 @@ class TFontSystem {
  public:
   virtual ~TFontSystem() = default;
   // The font families installed on the screen.
-  virtual std::vector<std::u16string> InstalledFamilies() const = 0;
+  virtual const std::vector<std::u16string>& InstalledFamilies() const = 0;
   // Pixels per inch of the screen.
   virtual int PixelsPerInch() const = 0;
   virtual std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& request) const = 0;
-  // Whether family is installed, compared without regard to ASCII case.
+  // Whether family is installed, compared without regard to case.
   bool IsInstalled(std::u16string_view family) const;
 };
 

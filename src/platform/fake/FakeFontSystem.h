@@ -23,7 +23,7 @@ class TFakeFont : public TPlatformFont {
 class TFakeFontSystem : public TFontSystem {
  public:
   TFakeFontSystem();
-  std::vector<std::u16string> InstalledFamilies() const override { return Families; }
+  const std::vector<std::u16string>& InstalledFamilies() const override { return Families; }
   int PixelsPerInch() const override { return Ppi; }
   std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& request) const override;
 

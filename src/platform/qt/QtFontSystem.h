@@ -27,7 +27,7 @@ class TQtFont : public TPlatformFont {
 class TQtFontSystem : public TFontSystem {
  public:
   TQtFontSystem();
-  std::vector<std::u16string> InstalledFamilies() const override { return FFamilies; }
+  const std::vector<std::u16string>& InstalledFamilies() const override { return FFamilies; }
   int PixelsPerInch() const override;
   std::unique_ptr<TPlatformFont> CreateFont(const TFontSpec& request) const override;
 

@@ -1,5 +1,6 @@
 #include "layout/TSectionBase.h"
 
+#include "layout/LayoutDump.h"
 #include "layout/TSectionList.h"
 
 namespace engine {
@@ -32,5 +33,9 @@ void TSectionBase::MinMaxWidth(TCanvas&, int& Min, int& Max) {
 }
 
 void TSectionBase::AddSectionsToList() { ParentSectionList->PositionList.push_back(this); }
+
+void TSectionBase::Dump(TLayoutDump& D) const {
+  D.Line(std::string(ClassName()) + " " + TLayoutDump::Rect(ContentLeft, ContentTop, 0, SectionHeight));
+}
 
 }  // namespace engine

@@ -97,6 +97,12 @@ class TSectionBase : public TIDObject {
   // Adds the item (and the items inside it) to the document's PositionList.
   virtual void AddSectionsToList();
 
+  // Writes the item's lines of the layout dump (see LayoutDump.h); the base writes its class
+  // name and rectangle.
+  virtual void Dump(class TLayoutDump& D) const;
+  // The class name the dump shows.
+  virtual const char* ClassName() const { return "TSectionBase"; }
+
   // Replaces the document (print copies).
   void SetParent(TSectionList* List) { ParentSectionList = List; }
 };

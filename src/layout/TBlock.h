@@ -71,6 +71,7 @@ class TBlock : public TSectionBase {
 
   // --- Overrides of the base ---
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "TBlock"; }
   void CopyToClipboard() override;
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
@@ -98,6 +99,7 @@ class TBodyBlock : public TBlock {
  public:
   using TBlock::TBlock;
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "TBodyBlock"; }
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
   int Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int X, int XRef, int YRef) override;
@@ -121,6 +123,7 @@ class TBlockLI : public TBlock {
   int FirstLineHt = 0;               // baseline of the first line (document Y)
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "TBlockLI"; }
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
   int Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int X, int XRef, int YRef) override;
@@ -141,6 +144,7 @@ class THorzLine : public TSectionBase {
   int Indent = 0;
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "THorzLine"; }
   void CopyToClipboard() override;
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
@@ -154,6 +158,7 @@ class THRBlock : public TBlock {
   THorzLine* MyHRule = nullptr;  // in MyCell
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "THRBlock"; }
   int FindWidth(TCanvas& Canvas, int AWidth, int AHeight, int AutoCount) override;
 };
 
@@ -162,6 +167,7 @@ class TPage : public TSectionBase {
  public:
   using TSectionBase::TSectionBase;
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "TPage"; }
   int Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int X, int XRef, int YRef) override;
 };
 

@@ -175,6 +175,7 @@ class TSection : public TSectionBase {
 
   // --- Layout, drawing, positions (overrides) ---
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "TSection"; }
   void CopyToClipboard() override;
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
@@ -207,6 +208,7 @@ class TPreFormated : public TSection {
  public:
   using TSection::TSection;
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "TPreFormated"; }
   void ProcessText(int TagIndex) override;
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;

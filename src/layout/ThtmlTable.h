@@ -141,6 +141,7 @@ class ThtmlTable : public TSectionBase {
   void GetMinMaxAbs(TCanvas& Canvas, int& TotalMinWidth, int& TotalMaxWidth);
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "ThtmlTable"; }
   void CopyToClipboard() override;
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
@@ -177,6 +178,7 @@ class TTableBlock : public TBlock {
   int FindWidth1(TCanvas& Canvas, int AWidth, int ExtMarg);
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "TTableBlock"; }
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
   int Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int X, int XRef, int YRef) override;
@@ -201,6 +203,7 @@ class TTableAndCaptionBlock : public TBlock {
   void CancelUsage();
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
+  const char* ClassName() const override { return "TTableAndCaptionBlock"; }
   int FindDocPos(int SourcePos, bool Prev) override;
   void MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) override;
   int FindWidth(TCanvas& Canvas, int AWidth, int AHeight, int AutoCount) override;

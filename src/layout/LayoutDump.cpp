@@ -13,11 +13,6 @@ void TLayoutDump::Line(std::string_view text) {
   FText.push_back('\n');
 }
 
-std::string TLayoutDump::Rect(int left, int top, int width, int height) {
-  return std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x" +
-         std::to_string(height);
-}
-
 std::string TLayoutDump::Quote(std::u16string_view text) {
   std::string out = "\"";
   std::u16string plain;  // converted in pieces, so surrogate pairs stay together
@@ -30,7 +25,10 @@ std::string TLayoutDump::Quote(std::u16string_view text) {
       flush();
       out.push_back('\\');
       out.push_back(static_cast<char>(c));
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if (c == u'\r' || c == u'\n' || c == u'\t') {
+      flush();
+      out += c == u'\r' ? "\\r" : c == u'\n' ? "\\n" : "\\t";
+    } else if (c < 0x20) {
       flush();
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
@@ -44,8 +42,9 @@ std::string TLayoutDump::Quote(std::u16string_view text) {
   return out;
 }
 
-std::string DumpLayout(const TSectionList& Document) {
+std::string DumpLayout(const TSectionList& Document, int Width, int Height) {
   TLayoutDump d;
+  d.Line("document width=" + std::to_string(Width) + " height=" + std::to_string(Height));
   for (const auto& item : Document) item->Dump(d);
   return d.Text();
 }

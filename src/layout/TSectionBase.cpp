@@ -35,7 +35,8 @@ void TSectionBase::MinMaxWidth(TCanvas&, int& Min, int& Max) {
 void TSectionBase::AddSectionsToList() { ParentSectionList->PositionList.push_back(this); }
 
 void TSectionBase::Dump(TLayoutDump& D) const {
-  D.Line(std::string(ClassName()) + " " + TLayoutDump::Rect(ContentLeft, ContentTop, 0, SectionHeight));
+  D.Line(std::string(ClassName()) + " top=" + std::to_string(ContentTop) + " bot=" + std::to_string(ContentBot) +
+         " left=" + std::to_string(ContentLeft));
 }
 
 }  // namespace engine

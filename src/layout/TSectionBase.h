@@ -97,8 +97,8 @@ class TSectionBase : public TIDObject {
   // Adds the item (and the items inside it) to the document's PositionList.
   virtual void AddSectionsToList();
 
-  // Writes the item's lines of the layout dump (see LayoutDump.h); the base writes its class
-  // name and rectangle.
+  // Writes the item's lines of the layout dump (see LayoutDump.h); the base writes
+  // "CLASS top=T bot=B left=L".
   virtual void Dump(class TLayoutDump& D) const;
   // The class name the dump shows.
   virtual const char* ClassName() const { return "TSectionBase"; }

@@ -100,6 +100,16 @@ int TQtFontEntry::SimpleAdvance(char16_t c) {
 }
 
 void TQtFontEntry::ShapedAdvances(std::u16string_view word, std::span<int> raw) {
+  if (auto it = FShaped.find(word); it != FShaped.end()) {
+    std::copy(it->second.begin(), it->second.end(), raw.begin());
+    return;
+  }
+  Shape(word, raw);
+  if (FShaped.size() >= 2048) FShaped.clear();  // a bound; a page rarely has that many words
+  FShaped.emplace(std::u16string(word), std::vector<int>(raw.begin(), raw.end()));
+}
+
+void TQtFontEntry::Shape(std::u16string_view word, std::span<int> raw) {
   QTextLayout layout(ToQString(word), FFont);
   LayOutLine(layout);
   QTextLine line = layout.lineAt(0);

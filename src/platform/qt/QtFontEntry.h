@@ -14,7 +14,10 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Font.h"
 
@@ -38,6 +41,7 @@ class TQtFontEntry {
  private:
   int SimpleAdvance(char16_t c);
   void ShapedAdvances(std::u16string_view word, std::span<int> raw);
+  void Shape(std::u16string_view word, std::span<int> raw);
   void DrawSimple(QPainter& painter, std::u16string_view text, const int* positions, int y);
   void DrawShaped(QPainter& painter, std::u16string_view word, int x, int y);
 
@@ -47,6 +51,12 @@ class TQtFontEntry {
   QFontMetrics FMetrics;
   int FAscent = 0;
   std::array<std::unique_ptr<std::array<int, 256>>, 256> FPages;  // BMP advances, -1 unknown
+  struct TWordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+  };
+  // Raw advances of shaped words met before (shaping is the slow part of measuring).
+  std::unordered_map<std::u16string, std::vector<int>, TWordHash, std::equal_to<>> FShaped;
 };
 
 // The QFont for a request: the classic faces as their Liberation counterparts, a negative

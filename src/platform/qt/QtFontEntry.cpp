@@ -1,5 +1,6 @@
 #include "platform/qt/QtFontEntry.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
@@ -81,10 +82,11 @@ QFont QtFontFor(const TFontSpec& request) {
 }
 
 TQtFontEntry::TQtFontEntry(const TFontSpec& request)
-    : FSpec(request), FFont(QtFontFor(request)), FDrawFont(FFont), FMetrics(FFont) {
+    : FSpec(request), FFont(QtFontFor(request)), FPlainFont(FFont), FMetrics(FFont) {
+  FPlainFont.setUnderline(false);
+  FPlainFont.setStrikeOut(false);
+  FDrawFont = FPlainFont;
   FDrawFont.setStyleStrategy(QFont::StyleStrategy(QGuiApplication::font().styleStrategy() | QFont::PreferNoShaping));
-  FDrawFont.setUnderline(false);  // decorations are drawn across the whole measured width
-  FDrawFont.setStrikeOut(false);
   FAscent = static_cast<int>(std::ceil(QFontMetricsF(FFont).ascent() - 0.01));
 }
 
@@ -178,7 +180,7 @@ void TQtFontEntry::DrawSimple(QPainter& painter, std::u16string_view text, const
 }
 
 void TQtFontEntry::DrawShaped(QPainter& painter, std::u16string_view word, int x, int y) {
-  QTextLayout layout(ToQString(word), FFont);
+  QTextLayout layout(ToQString(word), FPlainFont);
   LayOutLine(layout);
   QTextLine line = layout.lineAt(0);
   // The line's own left end is where the measured edges start.
@@ -240,9 +242,17 @@ void TQtFontEntry::Draw(QPainter& painter, int x, int y, std::u16string_view tex
   }
 }
 
-std::shared_ptr<TQtFontEntry> QtFontEntryFor(const TFontSpec& request) {
-  // Most recently used first; a page of text uses a handful of fonts.
+namespace {
+// Most recently used first; a page of text uses a handful of fonts.
+std::list<std::shared_ptr<TQtFontEntry>>& FontEntries() {
   static std::list<std::shared_ptr<TQtFontEntry>> cache;
+  return cache;
+}
+}  // namespace
+
+std::shared_ptr<TQtFontEntry> QtFontEntryFor(const TFontSpec& request) {
+  auto& cache = FontEntries();
+  if (cache.empty()) qAddPostRoutine([] { FontEntries().clear(); });  // fonts go before the application
   constexpr std::size_t kCapacity = 32;
   for (auto it = cache.begin(); it != cache.end(); ++it)
     if ((*it)->Request() == request) {

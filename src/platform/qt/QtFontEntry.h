@@ -47,7 +47,8 @@ class TQtFontEntry {
 
   TFontSpec FSpec;
   QFont FFont;
-  QFont FDrawFont;  // FFont without optional shaping (no ligatures in simple scripts)
+  QFont FPlainFont;  // FFont without underline and strike-out, drawn across the width instead
+  QFont FDrawFont;   // FPlainFont without optional shaping (no ligatures in simple scripts)
   QFontMetrics FMetrics;
   int FAscent = 0;
   std::array<std::unique_ptr<std::array<int, 256>>, 256> FPages;  // BMP advances, -1 unknown

@@ -86,10 +86,9 @@ void TCanvas::SetTextCharacterExtra(int extra) {
 
 void TCanvas::SetTextJustification(int extra, int breakCount) {
   if (breakCount <= 0) extra = breakCount = 0;
-  if (extra == FJustExtra && breakCount == FJustBreaks) return;
+  if (extra != FJustExtra || breakCount != FJustBreaks) FJustUsed = 0;
   FJustExtra = extra;
   FJustBreaks = breakCount;
-  FJustUsed = 0;
   Changed(TCanvasChange::Justification);
 }
 

@@ -98,7 +98,7 @@ void IndentManagerBasic::FreeRightIndentRec(int i) {
   if (i >= 0 && i < static_cast<int>(R.size())) R.erase(R.begin() + i);
 }
 
-void IndentManager::Update(int y, IFloatingBox& box) {
+void IndentManager::Update(int y, TFloatingBox& box) {
   int iw = box.FloatWidth() + box.HSpaceLeft() + box.HSpaceRight();
   int ih = box.FloatHeight() + box.VSpaceTop() + box.VSpaceBottom();
   switch (box.FloatAlign()) {

@@ -30,9 +30,9 @@ inline constexpr int IndentRecBottom = 9999999;
 
 // What the manager needs of a floating image or panel: its box, its spacing, its side, and
 // where it reports its left edge.
-class IFloatingBox {
+class TFloatingBox {
  public:
-  virtual ~IFloatingBox() = default;
+  virtual ~TFloatingBox() = default;
   virtual int FloatWidth() const = 0;   // laid-out width, frame included, spacing not
   virtual int FloatHeight() const = 0;
   virtual int HSpaceLeft() const = 0;
@@ -83,7 +83,7 @@ class IndentManagerBasic {
 class IndentManager : public IndentManagerBasic {
  public:
   // Enters a floating image or panel at y; its indent is set. Non-floating boxes are ignored.
-  void Update(int y, IFloatingBox& box);
+  void Update(int y, TFloatingBox& box);
   // Enters a floated block at y: a left float's right edge at iw (in layout coordinates), a
   // right float iw wide against the right side.
   void UpdateBlock(int y, int iw, int ih, AlignmentType align);

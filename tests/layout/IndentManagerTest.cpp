@@ -14,7 +14,7 @@ using enum AlignmentType;
 const TBlock* const BlockA = reinterpret_cast<const TBlock*>(0x10);
 const TBlock* const BlockB = reinterpret_cast<const TBlock*>(0x20);
 
-struct TBox : IFloatingBox {
+struct TBox : TFloatingBox {
   int W = 0, H = 0, HL = 0, HR = 0, VT = 0, VB = 0;
   AlignmentType Align = ALeft;
   int Indent = -1;

@@ -276,5 +276,70 @@ TEST(QtCanvas, OneConversionPerBitmapVersion) {
   SetQtImageCacheLimit(std::size_t(96) * 1024 * 1024);
 }
 
+// An underlined run is underlined across its spaces too, once, as wide as it was measured;
+// the focus rectangle inverts, so drawing it twice leaves the page as it was.
+TEST(QtCanvas, UnderlineSpansTheRunAndFocusRectanglesInvert) {
+  QImage image = White(200, 40);
+  int width = 0;
+  {
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    canvas.SelectFont(Font(20, fsUnderline));
+    canvas.SetBkMode(TBkMode::bkTransparent);
+    canvas.SetTextAlign(TTextAlign::taBaseline);
+    width = canvas.TextOut(10, 25, u"a    b");
+  }
+  // The underline row: the darkest row below the baseline.
+  int row = -1, best = 0;
+  for (int y = 25; y < 40; ++y) {
+    int dark = 0;
+    for (int x = 0; x < 200; ++x) dark += qGray(image.pixel(x, y)) < 128;
+    if (dark > best) { best = dark; row = y; }
+  }
+  ASSERT_GE(row, 0);
+  for (int x = 10; x < 10 + width; ++x) EXPECT_LT(qGray(image.pixel(x, row)), 128) << x;
+  EXPECT_EQ(image.pixel(10 + width, row), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(9, row), qRgb(255, 255, 255));
+  if (HasFailure()) image.save("UnderlineSpansTheRun-actual.png");
+
+  QImage focus = White(20, 20);
+  focus.setPixel(5, 2, qRgb(0, 0, 0));
+  QImage original = focus;
+  {
+    QPainter painter(&focus);
+    TQtCanvas canvas(painter);
+    canvas.DrawFocusRect(TRect{2, 2, 12, 8});
+    EXPECT_EQ(focus.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(focus.pixel(3, 2), qRgb(255, 255, 255));  // dotted
+    EXPECT_EQ(focus.pixel(4, 7), qRgb(0, 0, 0));
+    EXPECT_EQ(focus.pixel(5, 5), qRgb(255, 255, 255));  // inside: untouched
+    canvas.DrawFocusRect(TRect{2, 2, 12, 8});
+  }
+  EXPECT_EQ(focus, original);
+}
+
+// On a device with a pixel ratio of 2, text is drawn at the device's resolution: twice the
+// logical size, at the logical positions.
+TEST(QtCanvas, TextOnATwiceDenseDevice) {
+  QImage hidpi(400, 80, QImage::Format_RGB32);
+  hidpi.fill(Qt::white);
+  hidpi.setDevicePixelRatio(2);
+  int width = 0;
+  {
+    QPainter painter(&hidpi);
+    TQtCanvas canvas(painter);
+    canvas.SelectFont(Font(16));
+    canvas.SetBkMode(TBkMode::bkTransparent);
+    width = canvas.TextOut(10, 5, u"Vellorin");
+  }
+  QImage plain = hidpi;
+  plain.setDevicePixelRatio(1);
+  auto [first, last] = InkColumns(plain);
+  EXPECT_GE(first, 2 * 10 - 3);
+  EXPECT_LE(last + 1, 2 * (10 + width) + 3);
+  EXPECT_GE(last + 1 - first, 2 * width - 8);
+  if (HasFailure()) plain.save("TextOnATwiceDenseDevice-actual.png");
+}
+
 }  // namespace
 }  // namespace engine

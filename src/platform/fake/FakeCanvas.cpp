@@ -88,13 +88,13 @@ std::string ScaleText(double v) {
 
 }  // namespace
 
-std::string FontText(const TFontSpec& spec) {
-  std::string s = Utf8(spec.Name) + "/" + std::to_string(spec.Height);
+std::string FontText(const TFontSpec& request) {
+  std::string s = Utf8(request.Name) + "/" + std::to_string(request.Height);
   std::string style;
-  if (spec.Style & fsBold) style += 'b';
-  if (spec.Style & fsItalic) style += 'i';
-  if (spec.Style & fsUnderline) style += 'u';
-  if (spec.Style & fsStrikeOut) style += 's';
+  if (request.Style & fsBold) style += 'b';
+  if (request.Style & fsItalic) style += 'i';
+  if (request.Style & fsUnderline) style += 'u';
+  if (request.Style & fsStrikeOut) style += 's';
   return style.empty() ? s : s + "/" + style;
 }
 

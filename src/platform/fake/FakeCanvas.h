@@ -67,6 +67,6 @@ class TFakeCanvas : public TCanvas {
 std::string RectText(const TRect& r);
 std::string ColorText(TColor color);
 // "Times New Roman/-16/b"
-std::string FontText(const TFontSpec& spec);
+std::string FontText(const TFontSpec& request);
 
 }  // namespace engine

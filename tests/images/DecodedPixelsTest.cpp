@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "ImageTestSupport.h"
+#include "JpegTestSupport.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageLoad.h"
 #include "images/TGIFImage.h"
@@ -101,34 +99,6 @@ TRgba Decode(const std::string& bytes) {
   return {};
 }
 
-// A 16x16 baseline JPEG of a gradient.
-std::string Jpeg() {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = 16;
-  cinfo.image_height = 16;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(16 * 3);
-  for (int y = 0; y < 16; ++y) {
-    for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>(i * 5 + y * 16);
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&cinfo, &r, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  std::free(out);
-  return bytes;
-}
-
 std::string Png() {
   TBitmap bmp;
   EXPECT_TRUE(bmp.SetSize(16, 16, TPixelFormat::pf32bit));
@@ -196,7 +166,7 @@ TEST_F(DecodedPixels, BmpPixelsTheDataNeverReachesAreDefined) {
 // Each decoder, on data cut short or running past the picture: the same picture twice, with
 // the freed memory filled with other bytes before each decode.
 TEST_F(DecodedPixels, EveryDecoderGivesTheSamePictureTwice) {
-  const std::string jpeg = Jpeg(), png = Png();
+  const std::string jpeg = Jpeg16(3), png = Png();
   struct Case {
     std::string name;
     std::string file;

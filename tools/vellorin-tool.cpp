@@ -24,8 +24,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   return true;
 }
 
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
+std::string JsonString(std::string_view utf8) { return "\"" + JsonEscape(utf8) + "\""; }
+
+std::string JsonEscape(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
   for (unsigned char c : utf8) {
     switch (c) {
       case '"': out += "\\\""; break;
@@ -43,7 +46,7 @@ std::string JsonString(std::string_view utf8) {
         }
     }
   }
-  return out + "\"";
+  return out;
 }
 
 int UsageError(const std::string& message) {

@@ -256,6 +256,7 @@ class TStyleParser {
   }
   void ReadAt();
   void SkipBlock();
+  bool SkipNestedBlock();
   void GetSelectors();
   void GetCollection();
   void ProcessDeclaration(std::string_view name, std::string_view value1, std::string_view value);
@@ -356,6 +357,9 @@ void TStyleParser::DoStyle(char& c, std::string_view aPath, bool fromLink) {
       do GetCh();
       while (LCh != ' ' && LCh != EofChar);
       SkipWhiteSpace();
+    } else if (LCh == '}') {
+      // A stray "}" closes nothing; the next rule is read whole.
+      GetCh();
     } else {
       FSelCount = 0;
       GetSelectors();
@@ -461,22 +465,48 @@ void TStyleParser::GetCollection() {
     if (LCh == ':' || LCh == '=') {
       GetCh();
       FValue.clear();
+      bool nested = false;
       while (LCh != EofChar && LCh != ';' && LCh != '<' && LCh != '}') {
+        if (LCh == '{') {
+          // A block after a name and ":" is a nested rule ("b:hover { ... }"), not a value:
+          // passed over whole, and the declarations go on after it.
+          nested = true;
+          SkipNestedBlock();
+          break;
+        }
         FValue.push_back(LCh);
         GetCh();
       }
-      std::string_view value1 = Trim(FValue);
-      FLower.assign(value1);
-      LowerInPlace(FLower);
-      ProcessDeclaration(FName, value1, RemoveQuotesView(FLower));
+      if (!nested) {
+        std::string_view value1 = Trim(FValue);
+        FLower.assign(value1);
+        LowerInPlace(FLower);
+        ProcessDeclaration(FName, value1, RemoveQuotesView(FLower));
+      }
     }
     SkipWhiteSpace();
     if (LCh == ';') GetCh();
-    while (LCh != EofChar && LCh != '-' && !IsDigit(LCh) && LCh != '<' && !IsLetter(LCh) && LCh != '}')
+    while (LCh != EofChar && LCh != '-' && !IsDigit(LCh) && LCh != '<' && !IsLetter(LCh) && LCh != '}') {
+      // A block nested in the declarations (a rule of later CSS, "b { ... }") is passed over
+      // to its matching "}", so that its "}" does not end the outer block.
+      if (LCh == '{') {
+        if (!SkipNestedBlock()) break;
+        continue;
+      }
       GetCh();
+    }
     if (LCh == EofChar || LCh == '<' || LCh == '}') break;
   }
   if (LCh == '}') GetCh();
+}
+
+// With "{" current: passes over the block through its matching "}". False when a "<" or the
+// end of data came first (it is left current).
+bool TStyleParser::SkipNestedBlock() {
+  SkipBlock();
+  if (LCh != '}') return false;
+  GetCh();
+  return true;
 }
 
 void TStyleParser::ParsePropertyStr(std::string_view propertyStr) {

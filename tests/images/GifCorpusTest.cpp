@@ -41,7 +41,6 @@ const std::map<std::string, const char*> kPygifDifferent = {
     {"animation-multi-image-explicit-zero-delay", "every image is a frame of its own"},
     {"dispose-restore-background", "without transparency, disposal to background keeps the pixels"},
     {"dispose-restore-previous", "disposal to previous is treated like disposal to background"},
-    {"unknown-extension", "an unknown extension label before the first image is error 6"},
     {"loop-animexts", "only the NETSCAPE application extension gives a loop count"},
     {"plain-text", "a plain-text extension is read, never drawn; the image after it is a frame"},
 };

@@ -100,7 +100,10 @@ TEST(GifDecoder, ErrorsBeforeAndAfterTheFirstImage) {
       {"unknown block after image", "\x99", false, 0, 1},
       {"unknown block first", "\x99", true, GifErrUnknownOpCode, 0},
       {"unknown extension after image", "\x21\xAB\x00", false, 0, 1},
-      {"unknown extension first", "\x21\xAB\x00", true, GifErrSpecial, 0},
+      // Passed over by its sub-block sizes: the separator and trailer bytes inside its data
+      // are not taken for blocks.
+      {"unknown extension first", std::string("\x21\xAB\x02\x2C\x3B\x01\x21\x00", 8), true, 0, 1},
+      {"unknown extension first, cut off", "\x21\xAB\xFF" "ab", true, GifErrEndOfFile, 0},
       {"graphic control of wrong size first", std::string("\x21\xF9\x05\x00\x00\x00\x00\x00\x00", 9), true, GifErrBlockSize, 0},
       {"graphic control without terminator first", std::string("\x21\xF9\x04\x00\x00\x00\x00\x07", 8), true, GifErrTerminator, 0},
       {"no trailer after image", "", false, 0, 1},
@@ -114,9 +117,6 @@ TEST(GifDecoder, ErrorsBeforeAndAfterTheFirstImage) {
     if (!c.before) g.Bytes += c.tail;
     std::string message;
     EXPECT_EQ(LoadError(g.Bytes, &message), c.error);
-    if (c.error == GifErrSpecial) {
-      EXPECT_EQ(message, "TGif: unknown extension: 00AB");
-    }
     if (c.error == 0) {
       TGif gif;
       gif.LoadFromStream(g.Bytes);

@@ -291,6 +291,42 @@ TEST(Reader, SelfIncludingDirectiveStops) {
   EXPECT_EQ(res.Lines[0], "TextSy " + std::string(THtmlReader::MaxIncludes, 'a'));
 }
 
+// The include allowance holds before the handler reads anything: once it is spent, later
+// directives are skipped without asking the handler.
+TEST(Reader, IncludeAllowanceIsCheckedBeforeTheHandlerIsAsked) {
+  constexpr std::size_t All = THtmlReader::MaxIncludeBytes;
+  struct Case {
+    const char* Name;
+    int Directives;
+    std::vector<std::size_t> Answers;  // size of the handler's k-th answer (the last repeats)
+    int Calls;                         // how often the handler is asked
+    std::size_t TextBytes;             // how much include text is read
+  };
+  const Case cases[] = {
+      {"quarters fill it exactly, then no more calls", 10, {All / 4}, 4, All},
+      {"an answer past what is left is dropped and spends it", 5, {All / 2, All / 2 + 1, 1}, 2, All / 2},
+      {"empty answers stop after the directive count", THtmlReader::MaxIncludes + 5, {0}, THtmlReader::MaxIncludes, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    THtmlReader r;
+    int calls = 0;
+    r.IncludeEvent = [&](TReaderHost*, const std::string&, std::vector<std::string>, std::string& s) {
+      std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(calls), c.Answers.size() - 1);
+      s.assign(c.Answers[k], 'i');
+      ++calls;
+    };
+    std::string doc;
+    for (int k = 0; k < c.Directives; ++k) doc += "<!--#include-->";
+    TReadResult res = ReadAll(r, doc);
+    EXPECT_EQ(res.Error, "");
+    EXPECT_EQ(calls, c.Calls);
+    std::size_t text = res.Lines.empty() ? 0 : res.Lines[0].size() - std::string("TextSy ").size();
+    EXPECT_EQ(text, c.TextBytes);
+    EXPECT_LE(r.IncludeBytesLeft(), All - c.TextBytes);
+  }
+}
+
 TEST(TokenObj, BytesToTextWithPositions) {
   struct Case { const char* Name; int CodePage; std::string Bytes; std::u16string Text; std::vector<int> Pos; };
   const Case cases[] = {

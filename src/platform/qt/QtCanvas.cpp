@@ -422,6 +422,26 @@ bool PlausiblyComplete(std::string_view data) {
   return rowBytes * h <= 2 * available + 4096;
 }
 
+// Reads the picture into an image made and filled beforehand, so that every pixel is defined
+// also where the data never reaches it (a file cut short, RLE codes that jump ahead or end a
+// row or the picture early): colour index 0 in an indexed picture, black in an opaque one,
+// transparent in one with alpha. Qt reads into an image of the size and format it reports
+// without making a new one; should it make one after all, the pixels it does not write could
+// hold anything, and the picture is refused.
+bool ReadEveryPixel(QImageReader& reader, QImage& image) {
+  const QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
+  const QImage::Format format = reader.imageFormat();
+  if (size.isEmpty() || format == QImage::Format_Invalid) return false;
+  image = QImage(size, format);
+  if (image.isNull()) return false;
+  if (image.hasAlphaChannel()) image.fill(Qt::transparent);
+  else if (image.depth() <= 8) image.fill(0u);
+  else image.fill(QColor(Qt::black));
+  const uchar* store = image.constBits();
+  if (!reader.read(&image) || image.isNull()) return false;
+  return image.constBits() == store && image.size() == size;
+}
+
 bool QtDecodeBmp(std::string_view data, TBitmap& bmp) {
   if (data.size() > std::size_t(INT32_MAX)) return false;
   if (!PlausiblyComplete(data)) return false;
@@ -433,7 +453,7 @@ bool QtDecodeBmp(std::string_view data, TBitmap& bmp) {
   QSize size = reader.size();
   if (std::int64_t(std::abs(size.width())) * std::abs(size.height()) > MaxImagePixels) return false;
   QImage image;
-  if (!reader.read(&image) || image.isNull()) return false;
+  if (!ReadEveryPixel(reader, image)) return false;
   if (std::int64_t(image.width()) * image.height() > MaxImagePixels) return false;
   bmp = FromQImage(image);
   WidenShortChannels(data, bmp);

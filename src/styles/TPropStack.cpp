@@ -42,7 +42,7 @@ void TPropStack::BaseAssignCharSet(int charSet) {
 }
 
 void TPropStack::PushNewProp(std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
-                             std::u16string_view aPseudo, std::u16string_view aTitle, TProperties* aProp) {
+                             std::u16string_view aPseudo, std::u16string_view aTitle, const TProperties* aProp) {
   auto prop = std::make_unique<TProperties>();
   TProperties* p = prop.get();
   if (TProperties* below = Last()) p->Inherit(tag, *below);

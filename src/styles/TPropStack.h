@@ -31,9 +31,10 @@ class TPropStack final : public TReaderPropStack {
   // Index of prop, searching from the top; -1 when it is not on the stack.
   int IndexOf(const TProperties* prop) const;
 
-  // Opens an element: a new set inherited from the top one and combined with the rules.
+  // Opens an element: a new set inherited from the top one and combined with the rules and
+  // aProp, the STYLE attribute (the set keeps a copy of it).
   void PushNewProp(std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
-                   std::u16string_view aPseudo, std::u16string_view aTitle, TProperties* aProp);
+                   std::u16string_view aPseudo, std::u16string_view aTitle, const TProperties* aProp);
   // Closes the innermost element; the base set stays.
   void PopProp();
   // Closes the innermost open element with this tag, out of order if need be, and

@@ -318,7 +318,7 @@ void TProperties::CalcLinkFontInfo(TStyleList* styles, int i) {
     auto set = std::make_unique<TProperties>();
     set->Inherit(PropTag, below);
     TProperties* p = temp.Push(std::move(set));
-    p->Combine(styles, PropTag, PropClass, PropID, pseudo, PropTitle, PropStyle);
+    p->Combine(styles, PropTag, PropClass, PropID, pseudo, PropTitle, PropStyle.get());
     p->SetFontBG();
     p->GetSingleFontInfo((*FIArray)[into]);
     return p;

@@ -36,7 +36,10 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
   bool InLink = false;                     // inside a link: FIArray holds the link-state fonts
   std::u16string DefFontname;              // the font when no listed family resolves
   std::u16string PropTag, PropClass, PropID, PropPseudo, PropTitle;
-  TProperties* PropStyle = nullptr;        // from the element's STYLE attribute; not owned
+  // The element's STYLE attribute, a copy of the set the reader handed over: the reader frees
+  // its own at the next STYLE attribute, and a set may be combined again after that (an
+  // element closed out of order re-derives the sets above it).
+  std::unique_ptr<TProperties> PropStyle;
   TColor FontBG = clNone;                  // colour behind the text of this element
   int Charset = DEFAULT_CHARSET;           // font character set
   int CodePage = CP_ACP;                   // code page of the text
@@ -67,7 +70,7 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
   // Applies the matching rules of styles (and aProp, the STYLE attribute) to this set, which
   // is the top of the property stack, and records the element's identity.
   void Combine(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
-               std::u16string_view pseudo, std::u16string_view aTitle, TProperties* aProp);
+               std::u16string_view pseudo, std::u16string_view aTitle, const TProperties* aProp);
   // Merges the values a rule sets, marking them as the element's own.
   void Merge(const TProperties& source);
 
@@ -117,7 +120,7 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
   void SetCreatedState(int index);
   void UpdateLinkFonts(PropIndices index, const TPropValue& value);
   void CombineX(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
-                std::u16string_view pseudo, TProperties* aProp, int stackIndex);
+                std::u16string_view pseudo, const TProperties* aProp, int stackIndex);
   void MergeItems(const TStyleList& styles, std::u16string_view key);
   void ScanContextual(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
                       std::u16string_view anID, std::u16string_view pseudo, int stackIndex);

@@ -122,7 +122,7 @@ bool StartsWithKey(std::u16string_view key, std::u16string_view prefix) {
 
 void TProperties::Combine(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass,
                           std::u16string_view anID, std::u16string_view pseudo, std::u16string_view aTitle,
-                          TProperties* aProp) {
+                          const TProperties* aProp) {
   int stackIndex = PropStack().IndexOf(this);
   std::u16string_view classes = Trim16(aClass);
   if (classes.find(u'.') != std::u16string_view::npos) {
@@ -144,7 +144,14 @@ void TProperties::Combine(TStyleList* styles, std::u16string_view tag, std::u16s
   PropClass = aClass;
   PropID = anID;
   PropPseudo = pseudo;
-  PropStyle = aProp;
+  if (aProp != PropStyle.get()) {
+    PropStyle.reset();
+    if (aProp) {
+      PropStyle = std::make_unique<TProperties>();
+      PropStyle->Props = aProp->Props;
+      PropStyle->CodePage = aProp->CodePage;
+    }
+  }
   if (!aTitle.empty()) PropTitle = aTitle;
   if (pseudo == u"link") {
     if (!FIArray) FIArray = std::make_unique<TFontInfoArray>();
@@ -154,7 +161,7 @@ void TProperties::Combine(TStyleList* styles, std::u16string_view tag, std::u16s
 }
 
 void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass,
-                           std::u16string_view anID, std::u16string_view pseudo, TProperties* aProp, int stackIndex) {
+                           std::u16string_view anID, std::u16string_view pseudo, const TProperties* aProp, int stackIndex) {
   const TPropValue& size = Props[FontSize];
   double oldSize = size.IsNumber() && size.Number() > 0 ? size.Number() : DefPointSize;
   bool noHoverVisited = pseudo.empty() || (pseudo != u"hover" && pseudo != u"visited");

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/FakeFontSystem.h"
+#include "reader/ReaderTables.h"
 #include "reader/THtmlReader.h"
 #include "styles/StylePars.h"
 #include "styles/StyleParserHooks.h"
 #include "styles/TPropStack.h"
 #include "styles/TProperties.h"
+#include "styles/TStyleList.h"
 
 namespace engine {
 namespace {
@@ -238,6 +240,60 @@ TEST_F(AttributeHookupTest, ClassNamesInTheParsersOrder) {
             SortContextualItems(std::string_view(".zeta.alpha.beta")));
   EXPECT_EQ("." + FirstTag("<p class=\"zeta alpha Beta\">").GetClass(),
             SortContextualItems(std::string_view(".zeta.alpha.beta")));
+}
+
+// The document builder's use of the stack, in small: every start tag pushes its element with
+// its STYLE attribute (an anchor with HREF as a link), every end tag closes its element.
+class StyleOwnershipTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallStyleParserHooks();
+    Stack().Clear();
+    Stack().Styles = &Styles;
+    auto base = std::make_unique<TProperties>();
+    base->PropTag = u"default";
+    base->DefFontname = u"Arial";
+    Stack().Add(std::move(base));
+  }
+  void TearDown() override {
+    Stack().Clear();
+    Stack().Styles = nullptr;
+    TAttributeList::SetStyleParser(nullptr);
+  }
+  static TPropStack& Stack() { return PropStack(); }
+
+  void Build(std::string doc) {
+    R.LoadDocument(std::move(doc));
+    R.GetCh();
+    for (R.Next(); R.Sy != Symb::EofSy; R.Next()) {
+      std::string tag = SymbToStr(R.Sy);
+      std::string end = EndSymbToStr(R.Sy);
+      if (!tag.empty()) {
+        TProperties* style = AsProperties(R.Attributes.GetStyle());
+        std::u16string pseudo = R.Sy == Symb::ASy && R.Attributes.Find(Symb::HRefSy) ? u"link" : u"";
+        Stack().PushNewProp(std::u16string(tag.begin(), tag.end()), u"", u"", pseudo, u"", style);
+      } else if (!end.empty()) {
+        Stack().PopAProp(std::u16string(end.begin(), end.end()));
+      }
+    }
+  }
+
+  TFakeScreenFonts Screen;
+  TStyleList Styles;
+  THtmlReader R;
+};
+
+// The link closes out of order after another STYLE attribute was read: re-deriving the sets
+// above the link combines the bold element again with its own STYLE set.
+TEST_F(StyleOwnershipTest, OutOfOrderLinkEndAfterAnotherStyleAttribute) {
+  Build("<div><a href=x><b style=\"color:red\">bold<i style=\"font-style:italic\">it</a>");
+  ASSERT_EQ(Stack().Count(), 4);
+  TProperties& b = *Stack().GetProp(2);
+  TProperties& i = *Stack().GetProp(3);
+  EXPECT_EQ(b.PropTag, u"b");
+  EXPECT_EQ(b.Props[Color].Int(), int(RGB(255, 0, 0)));
+  EXPECT_EQ(i.Props[Color].Int(), int(RGB(255, 0, 0)));
+  EXPECT_TRUE(i.Props[FontStyle].Is(u"italic"));
 }
 
 }  // namespace

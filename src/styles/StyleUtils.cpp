@@ -253,9 +253,8 @@ BorderStyleType BorderStyleFromString(std::u16string_view s) {
 std::u16string ReadURL(const TPropValue& item) {
   if (!item.IsString()) return {};
   std::u16string_view s = item.Str();
-  std::size_t at = s.find(u"url(");
-  if (at == std::u16string_view::npos) return {};
-  s = s.substr(at + 4);
+  if (!s.starts_with(u"url(")) return {};
+  s.remove_prefix(4);
   std::size_t close = s.find(u')');
   if (close != std::u16string_view::npos) s = s.substr(0, close);
   if (s.size() > 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);

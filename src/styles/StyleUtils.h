@@ -35,7 +35,8 @@ AlignmentType AlignmentFromString(std::u16string_view s);
 
 BorderStyleType BorderStyleFromString(std::u16string_view s);
 
-// The address inside "url(...)", quotes removed; empty when item is no url() string.
+// The address of a value that starts with "url(": the text up to ")", one pair of enclosing
+// quotes removed; empty for any other value.
 std::u16string ReadURL(const TPropValue& item);
 
 // Rounds to the nearest integer, halves to even, clamped to the 32-bit range (NaN gives 0).

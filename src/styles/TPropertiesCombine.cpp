@@ -251,7 +251,6 @@ void TProperties::ScanContextual(const TStyleList& styles, std::u16string_view t
   std::u16string head = u".";
   head += aClass;
   scan(head, false, true);
-  if (pseudo == u"link") visit(u": ");  // a subject without a pseudo-class fits a link too
   head = u":";
   head += pseudo;
   head += u' ';

@@ -190,6 +190,14 @@ TEST_F(StackTest, ContextualRuleForALink) {
   EXPECT_EQ(a.FIArray->Ar[int(FIIndex::VFont)].iColor, kBlue);
 }
 
+// "div :" is stored under ": 110div "; its subject names no element, so no link takes it.
+TEST_F(StackTest, BareColonSubjectFitsNoLink) {
+  Rule(u"::link", {{u"color", u"blue"}});
+  Rule(u": 110div ", {{u"color", u"red"}});
+  Push(u"div");
+  EXPECT_EQ(ColorOf(Push(u"a", u"", u"", u"link")), kBlue);
+}
+
 TEST_F(StackTest, TableInABreakWordBlock) {
   Rule(u"div", {{u"word-wrap", u"break-word"}});
   Push(u"div");

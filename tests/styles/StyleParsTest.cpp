@@ -258,7 +258,7 @@ TEST(StylePars, UrlsOfLinkedSheets) {
        {"p|background-image|url(http://cdn/x.gif)"}},
       {"http://host/css/", "p { background-image: url(/x.gif) }", {"p|background-image|url(http://host/x.gif)"}},
       {"", "p { background-image: url(img/a.gif) }", {"p|background-image|url(img/a.gif)"}},
-      {"site/", "p { background-image: none url(\"x.gif\") }", {"p|background-image|url(site/x.gif)"}},
+      {"site/", "p { background-image: none url(\"x.gif\") }", {"p|background-image|none url(\"x.gif\")"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.css);

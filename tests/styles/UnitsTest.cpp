@@ -152,6 +152,7 @@ TEST(Keywords, AlignmentBorderStyleAndUrl) {
                           {TPropValue(u"url(\"x.gif\") no-repeat"), u"x.gif"},
                           {TPropValue(u"url('')"), u"''"},
                           {TPropValue(u"url(open"), u"open"},
+                          {TPropValue(u"none url(x.gif)"), u""},
                           {TPropValue(u"none"), u""},
                           {TPropValue(5), u""},
                           {TPropValue(), u""}};

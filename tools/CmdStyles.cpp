@@ -124,9 +124,9 @@ int RunStyles(const std::vector<std::string>& args) {
   std::string bytes;
   if (!ReadFileBytes(file, bytes)) return UsageError("cannot read " + file);
 
-  engine::TFakeScreenFonts screen;
+  engine::TFakeDocContext context;
   engine::TStyleListMaster document;
-  engine::TStyleList styles(&document);
+  engine::TStyleList styles(context, &document);
   styles.Initialize(u"Times New Roman", u"Courier New", 12, engine::clBlack, engine::RGB(0, 0, 255),
                     engine::RGB(128, 0, 128), engine::RGB(0, 0, 255), true, engine::DEFAULT_CHARSET, 5, 10);
   engine::DoStyleText(styles, bytes, FolderOf(file), true);
@@ -140,16 +140,13 @@ int RunStyles(const std::vector<std::string>& args) {
     }
     return ExitOk;
   }
-  engine::TPropStack& stack = engine::PropStack();
-  stack.Clear();
+  engine::TPropStack stack(context);
   stack.Styles = &styles;
-  auto base = std::make_unique<engine::TProperties>();
+  auto base = std::make_unique<engine::TProperties>(context);
   base->CopyDefault(*styles.DefProp);
   stack.Add(std::move(base));
   for (const auto& s : specs) stack.PushNewProp(s.Tag, s.Class, s.ID, s.Pseudo, u"", nullptr);
   PrintLine(PropertyList(*stack.Last()));
-  stack.Clear();
-  stack.Styles = nullptr;
   return ExitOk;
 }
 

@@ -54,8 +54,7 @@ std::string_view RemoveQuotesView(std::string_view s) {
 bool IsColor(std::string_view word, bool needPound) {
   std::u16string wide(word.begin(), word.end());
   for (std::size_t i = 0; i < word.size(); ++i) wide[i] = static_cast<unsigned char>(word[i]);
-  TColor color;
-  return ColorFromString(wide, needPound, color);
+  return IsColorString(wide, needPound);
 }
 
 bool IsBorderStyleWord(std::string_view w) {

@@ -1,6 +1,7 @@
 #pragma once
 // The property sets of all open elements while a document is read; index 0 is the
-// document's base set. The HTML reader takes the code page of its text from here
+// document's base set. One stack belongs to one document read (its builder passes it to
+// what needs it); the HTML reader takes the code page of its text from here
 // (TReaderPropStack).
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DocContext.h"
 #include "reader/ReaderHost.h"
 
 namespace engine {
@@ -17,8 +19,13 @@ class TStyleList;
 
 class TPropStack final : public TReaderPropStack {
  public:
-  TPropStack();
+  // The stack of a document on context (borrowed; it makes the sets pushed here).
+  explicit TPropStack(TDocContext& context);
   ~TPropStack() override;
+  TPropStack(const TPropStack&) = delete;
+  TPropStack& operator=(const TPropStack&) = delete;
+
+  TDocContext& Context() const { return *FContext; }
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TProperties* GetProp(int index) const { return FItems[index].get(); }
@@ -57,10 +64,8 @@ class TPropStack final : public TReaderPropStack {
   std::function<void(TProperties& prop)> OnInlineBoxEnd;
 
  private:
+  TDocContext* FContext;
   std::vector<std::unique_ptr<TProperties>> FItems;
 };
-
-// The reader's single property stack.
-TPropStack& PropStack();
 
 }  // namespace engine

@@ -81,7 +81,7 @@ TEST(TAttributeList, IdClassTitleAndLines) {
   EXPECT_EQ(r.Attributes.GetID(), "");  // the cached id went with Clear
 }
 
-TEST(TAttributeList, StyleThroughTheInstalledParser) {
+TEST(TAttributeList, StyleThroughTheReadersParser) {
   struct TProps : TPropertiesBase {
     std::string Text;
   };
@@ -93,16 +93,19 @@ TEST(TAttributeList, StyleThroughTheInstalledParser) {
       return p;
     }
   } hooks;
-  TAttributeList::SetStyleParser(&hooks);
   TBasePropStack props;
-  THtmlReader r(&props);
+  THtmlReader r(&props, &hooks);
   ReadAll(r, "<p style=\"color: red\" class=\"b a\">");
   auto* p = dynamic_cast<TProps*>(r.Attributes.GetStyle());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Text, "color: red");
   EXPECT_EQ(r.Attributes.Prop.get(), p);
   EXPECT_EQ(r.Attributes.GetClass(), "sorted:.b.a");
-  TAttributeList::SetStyleParser(nullptr);
+  // Another reader, given no parser, is not touched by the first one's.
+  THtmlReader plain(&props);
+  ReadAll(plain, "<p style=\"color: red\" class=\"b a\">");
+  EXPECT_EQ(plain.Attributes.GetStyle(), nullptr);
+  EXPECT_EQ(plain.Attributes.GetClass(), "a.b");
 }
 
 TEST(TUrlTarget, SerialNumbersAndLastPosition) {

@@ -117,11 +117,15 @@ TEST_F(BmpCorpus, RealWorldBmpsAndAflSeeds) {
   fs::path afl = Corpus("afl-testcases-gif-bmp-jpeg/afl-testcases/bmp");
   int files = 0, decoded = 0;
   for (const fs::path& file : FilesIn(afl)) {
+    SCOPED_TRACE(file.filename().string());
     TBitmap bmp;
     ++files;
-    if (DecodeBmp(ReadFile(file), bmp)) ++decoded;
+    bool ok = DecodeBmp(ReadFile(file), bmp);
+    EXPECT_EQ(DecoderContractBroken(ok, bmp, {TPixelFormat::pf24bit, TPixelFormat::pf32bit}), "");
+    if (ok) ++decoded;
   }
-  std::printf("AFL BMP seeds: %d files, %d decoded, none crashed\n", files, decoded);
+  ASSERT_GT(files, 0) << "no seeds in " << afl;
+  EXPECT_GT(decoded, 0);
 }
 
 TEST_F(BmpCorpus, LowerLeftMaskOfABmp) {

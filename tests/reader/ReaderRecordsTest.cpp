@@ -121,10 +121,7 @@ TEST(TUrlTarget, SerialNumbersAndLastPosition) {
   EXPECT_EQ(a.GetLast(), -1);
 
   // Runs of the document's link list: an older link, then three runs of link a.
-  TUrlTarget older = b, r1, r2, r3;
-  r1.Copy(a);
-  r2.Copy(a);
-  r3.Copy(a);
+  TUrlTarget older = b, r1 = a, r2 = a, r3 = a;
   std::vector<TUrlTarget*> runs = {&r1, &older, &r2, &r3};
   a.SetLast(runs, 42, [](TUrlTarget* t) { return t; });
   EXPECT_EQ(a.GetLast(), 42);

@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "ToolCommands.h"
-#include "platform/CodePage.h"
-#include "reader/ReaderTables.h"
 #include "reader/THtmlReader.h"
+#include "reader/TokenDump.h"
 
 namespace tool {
 namespace {
-
-using engine::Symb;
-
-std::string ToUtf8(int codePage, const std::string& bytes) {
-  return engine::WideToMultiByte(engine::CP_UTF8, engine::MultiByteToWide(codePage, bytes));
-}
 
 // Include handler for --include-dir: "include" with file= reads a file below the folder;
 // "date" and "time" give fixed texts. A name that leaves the folder inserts nothing.
@@ -47,28 +40,6 @@ engine::TIncludeType MakeIncludeHandler(const std::string& dir) {
   };
 }
 
-void PrintSymbol(engine::THtmlReader& r, bool positions) {
-  if (r.Sy == Symb::TextSy) {
-    std::string line = "TextSy " + JsonString(engine::WideToMultiByte(engine::CP_UTF8, r.LCToken.GetString()));
-    if (positions) {
-      line += " @";
-      for (std::size_t k = 0; k < r.LCToken.I.size(); ++k) {
-        if (k > 0) line += ",";
-        line += std::to_string(r.LCToken.I[k]);
-      }
-    }
-    std::printf("%s\n", line.c_str());
-    return;
-  }
-  std::string line(engine::SymbName(r.Sy));
-  if (r.Value != 0) line += " value=" + std::to_string(r.Value);
-  for (const auto& a : r.Attributes) {
-    line += " " + a->WhichName + "=" + JsonString(ToUtf8(a->CodePage, a->Name));
-    if (a->Value != 0) line += "#" + std::to_string(a->Value);
-  }
-  std::printf("%s\n", line.c_str());
-}
-
 int RunTokens(const std::vector<std::string>& args) {
   bool positions = false;
   std::string includeDir, file;
@@ -92,19 +63,15 @@ int RunTokens(const std::vector<std::string>& args) {
 
   engine::THtmlReader reader;
   if (!includeDir.empty()) reader.IncludeEvent = MakeIncludeHandler(includeDir);
-  try {
-    reader.LoadDocument(std::move(bytes));
-    reader.GetCh();
-    do {
-      reader.Next();
-      if (reader.Sy != Symb::EofSy) PrintSymbol(reader, positions);
-    } while (reader.Sy != Symb::EofSy);
-  } catch (const engine::EParseError& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", e.what());
+  engine::TTokenDumpOptions options;
+  options.Positions = positions;
+  engine::TTokenDump dump = engine::DumpTokens(reader, std::move(bytes), options);
+  std::fwrite(dump.Text.data(), 1, dump.Text.size(), stdout);
+  std::fflush(stdout);
+  if (!dump.Error.empty()) {
+    std::fprintf(stderr, "%s\n", dump.Error.c_str());
     return ExitFailure;
   }
-  std::printf("EofSy\n");
   return ExitOk;
 }
 

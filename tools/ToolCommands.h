@@ -30,10 +30,6 @@ struct TToolCommandRegistration {
 // Reads a whole file as bytes; false when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
-// UTF-8 text as a JSON string literal: \" \\ \r \n \t escaped, other characters below 32 as
-// \u00XX, everything else as it stands.
-std::string JsonString(std::string_view utf8);
-
 // Prints "vellorin-tool: message" on stderr and returns ExitUsage.
 int UsageError(const std::string& message);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/fake/FakeFontSystem.h"
+#include "styles/StyleDump.h"
 #include "styles/StylePars.h"
 #include "styles/StyleUtils.h"
 #include "styles/TPropStack.h"
@@ -320,16 +321,9 @@ class MatchTest : public testing::Test {
   }
   // Opens "tag[.class...][#id][:pseudo]" as the innermost element.
   TProperties& Push(std::u16string_view element, TProperties* style = nullptr) {
-    std::u16string s(element);
-    auto cut = [&s](char16_t mark) {
-      std::size_t at = s.find(mark);
-      if (at == std::u16string::npos) return std::u16string();
-      std::u16string rest = s.substr(at + 1);
-      s.resize(at);
-      return rest;
-    };
-    std::u16string pseudo = cut(u':'), id = cut(u'#'), cls = cut(u'.');
-    Stack.PushNewProp(s, cls, id, pseudo, u"", style);
+    TElementSpec e;
+    EXPECT_TRUE(ParseElementSpec(std::string(element.begin(), element.end()), e));
+    Stack.PushNewProp(e.Tag, e.Class, e.ID, e.Pseudo, u"", style);
     return *Stack.Last();
   }
   TProperties& Open(std::initializer_list<std::u16string_view> specs) {

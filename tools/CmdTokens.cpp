@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "ToolCommands.h"
-#include "platform/CodePage.h"
-#include "reader/ReaderTables.h"
 #include "reader/THtmlReader.h"
+#include "reader/TokenDump.h"
 
 namespace tool {
 namespace {
-
-using engine::Symb;
-
-std::string ToUtf8(int codePage, const std::string& bytes) {
-  return engine::WideToMultiByte(engine::CP_UTF8, engine::MultiByteToWide(codePage, bytes));
-}
 
 // The file that name (relative to the folder dir) reaches, with every symbolic link resolved;
 // empty when the name is absolute, has "..", does not exist, or leads out of the folder.
@@ -71,41 +64,6 @@ engine::TIncludeType MakeIncludeHandler(const std::string& dir, const engine::TH
   };
 }
 
-// Writes 16-bit text as the inside of a JSON string in UTF-8, a piece at a time, so that a
-// long run of text is never held a second time.
-void WriteJsonText(const std::u16string& text) {
-  constexpr std::size_t Piece = 1 << 16;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t n = std::min(Piece, text.size() - at);
-    // A surrogate pair stays in one piece.
-    if (at + n < text.size() && n > 1 && text[at + n - 1] >= 0xD800 && text[at + n - 1] <= 0xDBFF) --n;
-    std::string escaped = JsonEscape(engine::WideToMultiByte(engine::CP_UTF8, std::u16string_view(text).substr(at, n)));
-    std::fwrite(escaped.data(), 1, escaped.size(), stdout);
-    at += n;
-  }
-}
-
-void PrintSymbol(engine::THtmlReader& r, bool positions) {
-  if (r.Sy == Symb::TextSy) {
-    std::fputs("TextSy \"", stdout);
-    WriteJsonText(r.LCToken.GetString());
-    std::fputs("\"", stdout);
-    if (positions) {
-      std::fputs(" @", stdout);
-      for (std::size_t k = 0; k < r.LCToken.I.size(); ++k) std::printf(k > 0 ? ",%d" : "%d", r.LCToken.I[k]);
-    }
-    std::fputs("\n", stdout);
-    return;
-  }
-  std::string line(engine::SymbName(r.Sy));
-  if (r.Value != 0) line += " value=" + std::to_string(r.Value);
-  for (const auto& a : r.Attributes) {
-    line += " " + a->WhichName + "=" + JsonString(ToUtf8(a->CodePage, a->Name));
-    if (a->Value != 0) line += "#" + std::to_string(a->Value);
-  }
-  std::printf("%s\n", line.c_str());
-}
-
 int RunTokens(const std::vector<std::string>& args) {
   bool positions = false;
   std::string includeDir, file;
@@ -129,21 +87,23 @@ int RunTokens(const std::vector<std::string>& args) {
   // Without --positions the text alone is printed, so the reader need not keep positions.
   reader.LCToken.SetKeepPositions(positions);
   if (!includeDir.empty()) reader.IncludeEvent = MakeIncludeHandler(includeDir, reader);
+  std::string bytes;
   try {
-    std::string bytes;
     if (!engine::ReadDocumentFile(file, bytes)) return UsageError("cannot read " + file);
-    reader.LoadDocument(std::move(bytes));
-    reader.GetCh();
-    do {
-      reader.Next();
-      if (reader.Sy != Symb::EofSy) PrintSymbol(reader, positions);
-    } while (reader.Sy != Symb::EofSy);
   } catch (const engine::EParseError& e) {
-    std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.what());
     return ExitFailure;
   }
-  std::printf("EofSy\n");
+  engine::TTokenDumpOptions options;
+  options.Positions = positions;
+  std::string error = engine::StreamTokens(reader, std::move(bytes), options, [](std::string_view piece) {
+    std::fwrite(piece.data(), 1, piece.size(), stdout);
+  });
+  std::fflush(stdout);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return ExitFailure;
+  }
   return ExitOk;
 }
 

@@ -116,7 +116,8 @@ int AttributeNumber(const std::string& text) {
   return static_cast<int>(r);
 }
 
-THtmlReader::THtmlReader(TReaderPropStack* propStack) : PropStack(propStack) {
+THtmlReader::THtmlReader(TReaderPropStack* propStack, const TStyleParserHooks* styleParser) : PropStack(propStack) {
+  Attributes.SetStyleParser(styleParser);
   if (!PropStack) {
     FOwnPropStack = std::make_unique<TBasePropStack>();
     PropStack = FOwnPropStack.get();

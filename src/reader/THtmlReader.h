@@ -62,7 +62,9 @@ using TIncludeType = std::function<void(TReaderHost* sender, const std::string& 
 class THtmlReader {
  public:
   // Reads with the given property stack (borrowed); without one, a 1252 base set of its own.
-  explicit THtmlReader(TReaderPropStack* propStack = nullptr);
+  // styleParser (borrowed) parses STYLE attributes and orders classes; without it STYLE
+  // attributes are ignored.
+  explicit THtmlReader(TReaderPropStack* propStack = nullptr, const TStyleParserHooks* styleParser = nullptr);
 
   // --- Preparation ---
   // Takes the document's bytes and prepares them for reading: zero bytes, byte-order mark,
@@ -109,7 +111,7 @@ class THtmlReader {
   // Code page of the text being read: that of the innermost property set.
   int CurrentCodePage() const { return PropStack->LastCodePage(); }
 
-  // --- State (module-wide in the reader; public for the builders) ---
+  // --- State (of the document being read; public for the builders) ---
   std::string DocS;                     // the document after preparation
   std::size_t Buff = 0, BuffEnd = 0;    // next byte of DocS to read; its end
   std::string SIBuff;                   // include text being read (outer rests wait in frames)

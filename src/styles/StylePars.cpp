@@ -54,8 +54,7 @@ std::string_view RemoveQuotesView(std::string_view s) {
 bool IsColor(std::string_view word, bool needPound) {
   std::u16string wide(word.begin(), word.end());
   for (std::size_t i = 0; i < word.size(); ++i) wide[i] = static_cast<unsigned char>(word[i]);
-  TColor color;
-  return ColorFromString(wide, needPound, color);
+  return IsColorString(wide, needPound);
 }
 
 bool IsBorderStyleWord(std::string_view w) {
@@ -114,13 +113,12 @@ bool IsIntegerAbove99(std::string_view w) {
   return v > 99 && v <= 2147483647LL;
 }
 
-// The address of a url(...) value: the text after "url(" up to ")", without one pair of
-// enclosing quotes.
+// The address of a value that starts with "url(": the text up to ")", without one pair of
+// enclosing quotes; empty for any other value.
 // NB: the same rule as the property model's ReadURL, kept on bytes here.
 std::string ReadURL(std::string_view item) {
-  std::size_t at = item.find("url(");
-  if (at == npos) return {};
-  std::string_view s = item.substr(at + 4);
+  if (!item.starts_with("url(")) return {};
+  std::string_view s = item.substr(4);
   if (std::size_t close = s.find(')'); close != npos) s = s.substr(0, close);
   if (s.size() > 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
     s = s.substr(1, s.size() - 2);
@@ -576,7 +574,10 @@ void TStyleParser::Emit(std::string_view prop, std::string_view value) {
 
 // A url(...) value of a linked sheet made to name the file or address it means: relative to
 // the sheet's folder, or combined with the sheet's base address.
+// A value with "url(" elsewhere than at its start names no address and is passed on as it
+// stands, so that it cannot become the address of the sheet's folder.
 std::string TStyleParser::AddPath(std::string_view s) const {
+  if (!s.starts_with("url(")) return std::string(s);
   std::string address = ReadURL(s);
   if (!Contains(LinkPath, "://")) {
     address = HTMLToDos(address);

@@ -16,7 +16,8 @@
 #include "images/ImageLoad.h"
 #include "images/TGIFImage.h"
 #include "platform/BitmapReader.h"
-#include "platform/qt/QtCanvas.h"
+#include "platform/DocContext.h"
+#include "platform/qt/QtBitmapReader.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ TRgba Decode(const std::string& bytes) {
     case ImageType::Gif:
     case ImageType::Gif89: {
       bool nonAnimated = true;
-      auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, bytes);
+      TDocContext context;
+      auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, bytes);
       if (!gif) return {};
       const ThtBitmap& strip = gif->StripBitmap();
       return ToRgba(strip, strip.htMask.Empty() ? nullptr : &strip.htMask, TRect{0, 0, strip.Width(), strip.Height()});
@@ -123,7 +125,12 @@ std::string Gif(std::initializer_list<int> pixels) {
 
 class DecodedPixels : public ::testing::Test {
  protected:
-  void SetUp() override { UseQtBitmapReader(); }
+  void SetUp() override {
+    FSaved = BmpDecoder();
+    UseQtBitmapReader();
+  }
+  void TearDown() override { SetBmpDecoder(FSaved); }
+  TBmpDecodeFunc FSaved = nullptr;
 };
 
 // Pixels the data never reaches, worked out by hand (rows from the top; the files store the

@@ -170,11 +170,16 @@ TEST(JpegCorpus, AflSeedsNeverCrash) {
   SKIP_WITHOUT_CORPUS(dir);
   int files = 0, decoded = 0;
   for (const fs::path& file : FilesIn(dir)) {
+    SCOPED_TRACE(file.filename().string());
     TBitmap bmp;
     ++files;
-    if (DecodeJpeg(ReadFile(file), bmp)) ++decoded;
+    bool ok = DecodeJpeg(ReadFile(file), bmp);
+    EXPECT_EQ(DecoderContractBroken(ok, bmp, {TPixelFormat::pf24bit}), "");
+    if (ok) ++decoded;
   }
-  std::printf("AFL JPEG seeds: %d files, %d decoded, none crashed\n", files, decoded);
+  // The seeds are mutations of good pictures: many still decode, and the run saw them.
+  ASSERT_GT(files, 0) << "no seeds in " << dir;
+  EXPECT_GT(decoded, 0);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(TAttributeList, IdClassTitleAndLines) {
   EXPECT_EQ(r.Attributes.GetID(), "");  // the cached id went with Clear
 }
 
-TEST(TAttributeList, StyleThroughTheInstalledParser) {
+TEST(TAttributeList, StyleThroughTheReadersParser) {
   struct TProps : TPropertiesBase {
     std::string Text;
   };
@@ -93,16 +93,19 @@ TEST(TAttributeList, StyleThroughTheInstalledParser) {
       return p;
     }
   } hooks;
-  TAttributeList::SetStyleParser(&hooks);
   TBasePropStack props;
-  THtmlReader r(&props);
+  THtmlReader r(&props, &hooks);
   ReadAll(r, "<p style=\"color: red\" class=\"b a\">");
   auto* p = dynamic_cast<TProps*>(r.Attributes.GetStyle());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Text, "color: red");
   EXPECT_EQ(r.Attributes.Prop.get(), p);
   EXPECT_EQ(r.Attributes.GetClass(), "sorted:.b.a");
-  TAttributeList::SetStyleParser(nullptr);
+  // Another reader, given no parser, is not touched by the first one's.
+  THtmlReader plain(&props);
+  ReadAll(plain, "<p style=\"color: red\" class=\"b a\">");
+  EXPECT_EQ(plain.Attributes.GetStyle(), nullptr);
+  EXPECT_EQ(plain.Attributes.GetClass(), "a.b");
 }
 
 TEST(TUrlTarget, SerialNumbersAndLastPosition) {
@@ -118,10 +121,7 @@ TEST(TUrlTarget, SerialNumbersAndLastPosition) {
   EXPECT_EQ(a.GetLast(), -1);
 
   // Runs of the document's link list: an older link, then three runs of link a.
-  TUrlTarget older = b, r1, r2, r3;
-  r1.Copy(a);
-  r2.Copy(a);
-  r3.Copy(a);
+  TUrlTarget older = b, r1 = a, r2 = a, r3 = a;
   std::vector<TUrlTarget*> runs = {&r1, &older, &r2, &r3};
   a.SetLast(runs, 42, [](TUrlTarget* t) { return t; });
   EXPECT_EQ(a.GetLast(), 42);

@@ -288,7 +288,7 @@ TEST(StylePars, UrlsOfLinkedSheets) {
        {"p|background-image|url(http://cdn/x.gif)"}},
       {"http://host/css/", "p { background-image: url(/x.gif) }", {"p|background-image|url(http://host/x.gif)"}},
       {"", "p { background-image: url(img/a.gif) }", {"p|background-image|url(img/a.gif)"}},
-      {"site/", "p { background-image: none url(\"x.gif\") }", {"p|background-image|url(site/x.gif)"}},
+      {"site/", "p { background-image: none url(\"x.gif\") }", {"p|background-image|none url(\"x.gif\")"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.css);
@@ -456,9 +456,20 @@ TEST(StylePars, CorporaParseToTheEnd) {
       DoStyle(sink, c, [&]() { return pos < text.size() ? text[pos++] : '\0'; }, "http://h/d/", true);
       EXPECT_EQ(pos, text.size());
       EXPECT_EQ(c, '\0');
+      // As a STYLE element: read up to the first "<" between rules, or to the end.
       TStyleElement element(text);
+      EXPECT_TRUE(element.C == '<' || element.C == '\0') << int(element.C);
+      EXPECT_TRUE(element.C != '\0' || element.Pos == text.size());
+      // As a STYLE attribute: every declaration handed on has a property name and a value
+      // without ";" or line ends.
       TRecordingPropertySink props;
       ParsePropertyStr(text, props);
+      for (const auto& e : props.Entries) {
+        EXPECT_FALSE(e.Prop.empty());
+        EXPECT_EQ(e.Prop.find_first_not_of("-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                  std::string::npos) << e.Prop;
+        EXPECT_EQ(e.Value.find_first_of(";\r\n\t"), std::string::npos) << e.Value;
+      }
       ++files;
     }
   }

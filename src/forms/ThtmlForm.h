@@ -38,7 +38,9 @@ class ThtmlForm : public TFormBase {
   void ControlKeyPress(TFormControlObj* Sender, TKeyEvent& Key);
   std::vector<std::string> GetFormSubmission() override;
   void SetFormData(const std::vector<std::string>& SL) override;
-  void SetSizes(TCanvas& Canvas);
+  void SetSizes(TCanvas& Canvas) override;
+  int ControlCount() const override { return static_cast<int>(ControlList.size()); }
+  TFormControlObj* ControlAt(int I) const override { return ControlList[I].get(); }
 
  private:
   ThtmlForm() = default;

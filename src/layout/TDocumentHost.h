@@ -51,6 +51,19 @@ class TDocumentHost {
   virtual void LinkActivated(const std::string& url, const std::string& target, const std::u16string& linkText) = 0;
   // A control of the document got the focus: the viewer scrolls it into view.
   virtual void ControlEnter(int documentY) = 0;
+
+  // --- With a default, for hosts that have nothing better ---
+  // An item of the document could not be laid out and was dropped: the viewer shows the
+  // message in an error box with an OK button. The default writes it to standard error.
+  virtual void ShowError(const std::string& message);
+  // The viewer's expansion of a name in the document to a file name (relative names against
+  // the document's folder); the default leaves the name as it is.
+  virtual std::u16string HTMLExpandFilename(const std::u16string& name) { return name; }
+  // The program's shared "wait" answer to image requests (an image that will be delivered
+  // later with InsertImage), or none.
+  virtual const std::string* ImageWaitStream() const { return nullptr; }
+  // Puts plain text on the clipboard; the default drops it.
+  virtual void CopyTextToClipboard(const std::u16string& text) {}
 };
 
 }  // namespace engine

@@ -103,8 +103,9 @@ class TImageObj : public TFloatingObj {
   void DrawLogic(TSectionList* SectionList, TCanvas& Canvas, TFontObj* FO, int AvailableWidth,
                  int AvailableHeight) override;
   std::unique_ptr<TFloatingObj> CreateCopy(TSectionList* AMasterList) const override;
-  // Draws at canvas X with the line's top and baseline in document coordinates.
-  void Draw(TCanvas& Canvas, int X, int TopY, int YBaseline, TFontObj* FO);
+  // Draws at canvas X with the line's top and baseline in document coordinates (virtual: the
+  // document's drawing list draws floats through it).
+  virtual void Draw(TCanvas& Canvas, int X, int TopY, int YBaseline, TFontObj* FO);
   void DoDraw(TCanvas& Canvas, int XX, int Y, TGraphic* ddImage, TBitmap* ddMask);
   TBitmap* GetBitmap();
   void SetHover(HoverType Value);

@@ -98,6 +98,11 @@ class TFormBase {
   virtual std::vector<std::string> GetFormSubmission() = 0;
   // Gives saved values back to the controls.
   virtual void SetFormData(const std::vector<std::string>& SL) = 0;
+  // Every control recomputes its size with the canvas (at the start of each layout).
+  virtual void SetSizes(TCanvas& Canvas) = 0;
+  // The form's controls in document order.
+  virtual int ControlCount() const = 0;
+  virtual TFormControlObj* ControlAt(int I) const = 0;
 };
 
 }  // namespace engine

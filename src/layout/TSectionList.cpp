@@ -86,13 +86,13 @@ void TDrawList::DrawImages() {
 // ---- Creation ----
 
 TSectionList::TSectionList(TDocumentHost* AHost, TDocContext& AContext)
-    : TCell(this), TheOwner(AHost), Styles(std::make_unique<TStyleList>(this)), IDNameList(this),
+    : TCell(this), TheOwner(AHost), Styles(std::make_unique<TStyleList>(AContext, this)), IDNameList(this),
       FContext(&AContext), FOwnInlineList(std::make_unique<TInlineList>(this)) {
   InlineList = FOwnInlineList.get();
 }
 
 TSectionList::TSectionList(const TSectionList& T, TDocContext& AContext)
-    : TCell(this), Styles(std::make_unique<TStyleList>(this)), IDNameList(this), FContext(&AContext) {
+    : TCell(this), Styles(std::make_unique<TStyleList>(AContext, this)), IDNameList(this), FContext(&AContext) {
   IsCopy = true;
   // Shared with the document copied: the image cache and the inline borders.
   BitmapList = T.BitmapList;
@@ -625,7 +625,7 @@ void TSectionList::ProcessInlines(int SIndex, TProperties& Prop, bool Start) {
     TVMarginArray vm;
     Prop.GetVMarginArray(vm);
     int autoCount = 0;
-    ConvMargArray(vm, 200, 200, Prop.EmSize, Prop.ExSize, Prop.GetBorderStyle(), autoCount, r.MargArray);
+    ConvMargArray(Context(), vm, 200, 200, Prop.EmSize, Prop.ExSize, Prop.GetBorderStyle(), autoCount, r.MargArray);
     InlineList->Items.push_back(r);
     return;
   }

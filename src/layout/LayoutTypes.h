@@ -1,16 +1,7 @@
 #pragma once
 // Small types and constants shared by the layout items.
 
-#include <stdexcept>
-
 namespace engine {
-
-// An item that cannot be laid out raises this; the document reports the message once and
-// drops the item.
-class EProcessError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Placeholder characters in a text section's buffer; each object sits at the position of its
 // placeholder.

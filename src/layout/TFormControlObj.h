@@ -98,7 +98,7 @@ class TFormBase {
   virtual std::vector<std::string> GetFormSubmission() = 0;
   // Gives saved values back to the controls.
   virtual void SetFormData(const std::vector<std::string>& SL) = 0;
-  // Every control recomputes its size with the canvas (at the start of each layout).
+  // Every control works out its size; the document calls this at the start of each layout.
   virtual void SetSizes(TCanvas& Canvas) = 0;
   // The form's controls in document order.
   virtual int ControlCount() const = 0;

@@ -38,6 +38,25 @@ constexpr int ParkedX = -4000;
 // The caret after the last character stands this far right of the last character's position.
 constexpr int CaretPastEnd = 15;
 
+// Collects the selected text into a buffer of its own and hands it to the clipboard.
+class TClipBuffer : public TSelTextBuf {
+ public:
+  TClipBuffer(int ALeng, std::function<void(const std::u16string&)> Put)
+      : TSelTextBuf(nullptr, 0), FOwn(static_cast<std::size_t>(std::max(ALeng, 0))), FPut(std::move(Put)) {
+    Buffer = FOwn.data();
+    BufferLeng = static_cast<int>(FOwn.size());
+  }
+  int Terminate() override {
+    int result = TSelTextBuf::Terminate();
+    if (FPut && !FOwn.empty()) FPut(std::u16string(FOwn.data(), static_cast<std::size_t>(Leng)));
+    return result;
+  }
+
+ private:
+  std::vector<char16_t> FOwn;
+  std::function<void(const std::u16string&)> FPut;
+};
+
 }  // namespace
 
 // ---- TInlineList ----

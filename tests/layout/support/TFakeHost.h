@@ -39,7 +39,7 @@ class TFakeHost : public TDocumentHost {
   }
   void ControlEnter(int documentY) override { ControlEnters.push_back(documentY); }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
-  std::u16string HTMLExpandFilename(const std::u16string& name) override { return ExpandPrefix + name; }
+  std::u16string HTMLExpandFilename(const std::u16string& name) const override { return ExpandPrefix + name; }
   const std::string* ImageWaitStream() const override { return &WaitStream; }
   void CopyTextToClipboard(const std::u16string& text) override { Clipboard.push_back(text); }
 

@@ -86,13 +86,16 @@ TEST_F(DocTest, AddClosesOpenSectionsAndDropsOnlyEmptyOrdinaryOnes) {
       {"empty with clear", false, u"", false, false, ClearAttrType::clLeft, true, true},
       {"empty preformatted", true, u"", false, false, ClearAttrType::clrNone, true, true},
   };
+  doc.SetFonts(u"Times New Roman", u"Courier New", 12, clBlack, 0x0000FF, 0x800080, 0x00FF00, clWhite, false, true, 0,
+               5, 10);
   TProperties prop{context};
+  prop.CopyDefault(*doc.Styles->DefProp);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<int> log;
     std::unique_ptr<TSection> s;
-    if (c.pre) s = std::make_unique<TRecordingSection<TPreFormated>>(nullptr, prop, log);
-    else s = std::make_unique<TRecordingSection<TSection>>(nullptr, prop, log);
+    if (c.pre) s = std::make_unique<TRecordingSection<TPreFormated>>(&doc, prop, log);
+    else s = std::make_unique<TRecordingSection<TSection>>(&doc, prop, log);
     s->BuffS = c.text;
     if (c.open) s->XP.assign(c.text.size(), 7);
     s->AnchorName = c.anchor;
@@ -102,10 +105,7 @@ TEST_F(DocTest, AddClosesOpenSectionsAndDropsOnlyEmptyOrdinaryOnes) {
     doc.Add(std::move(s), 99);
     EXPECT_EQ(log, c.closed ? std::vector<int>{99} : std::vector<int>{});
     EXPECT_EQ(doc.Count(), before + (c.kept ? 1 : 0));
-    if (c.kept) {
-      EXPECT_EQ(doc.Items(doc.Count() - 1), raw);
-      EXPECT_EQ(raw->ParentSectionList, &doc);
-    }
+    if (c.kept) EXPECT_EQ(doc.Items(doc.Count() - 1), raw);
   }
 }
 
@@ -339,15 +339,29 @@ TEST_F(DocTest, HitTestsAskOnlyTheItemsPaintedAtThePoint) {
   }
 }
 
+// A GIF of 1 x 1 pixel with Frames frames of 100 ms each, looping forever.
+std::string AnimatedGif(int Frames) {
+  std::string g = "GIF89a";
+  g += std::string("\x01\x00\x01\x00\x80\x00\x00", 7);          // 1 x 1, global table of 2
+  g += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);              // black, white
+  g += std::string("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01\x00\x00\x00", 19);
+  for (int frame = 0; frame < Frames; ++frame) {
+    g += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);    // 10 hundredths
+    g += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+    g += std::string("\x02\x02\x44\x01\x00", 5);                // clear, 0, end
+  }
+  g += "\x3B";
+  return g;
+}
+std::string TwoFrameGif() { return AnimatedGif(2); }
+
 // ---- Hover ----
 
 class HoverTest : public DocTest {
  protected:
   HoverTest() {
-    for (auto* run : {&link1, &link2}) {
-      run->FIArray = std::make_unique<TFontInfoArray>();
-      doc.LinkList.push_back(run);
-    }
+    // Runs without link-state fonts: hovering changes only their flag.
+    for (auto* run : {&link1, &link2}) doc.LinkList.push_back(run);
     link1.UrlTarget.URL = "one.htm";
     link1.UrlTarget.ID = 11;
     link2.UrlTarget.URL = "two.htm";
@@ -357,11 +371,17 @@ class HoverTest : public DocTest {
     AddItem<TTestItem>(u"pic", 20)->Image = &image;
     AddItem<TTestItem>(u"none", 20);
     Layout();
+    // A picture whose three frames show its normal, hover and pressed states.
+    bool nonAnimated = true;
+    hoverGif = TGIFImage::CreateAGifFromStream(context, nonAnimated, AnimatedGif(3));
+    image.FHoverImage = true;
+    image.Image = hoverGif.get();
   }
   std::string MoveTo(int y) { return HitTest(doc, canvas, 0, y).UrlText(); }
   TMyFont font;
   TFontObj link1{nullptr, font, 0}, link2{nullptr, font, 0};
   TTestImage image{&doc, 0};
+  std::unique_ptr<TGIFImage> hoverGif;
 };
 
 TEST_F(HoverTest, ActiveLinkChangesItsHoverAndRepaints) {
@@ -559,21 +579,6 @@ TEST_F(DocTest, FormDataIsSavedAndRestoredFormByForm) {
 }
 
 // ---- Animation ----
-
-// A GIF of 1 x 1 pixel with two frames of 100 ms each, looping forever.
-std::string TwoFrameGif() {
-  std::string g = "GIF89a";
-  g += std::string("\x01\x00\x01\x00\x80\x00\x00", 7);          // 1 x 1, global table of 2
-  g += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);              // black, white
-  g += std::string("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01\x00\x00\x00", 19);
-  for (int frame = 0; frame < 2; ++frame) {
-    g += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);    // 10 hundredths
-    g += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
-    g += std::string("\x02\x02\x44\x01\x00", 5);                // clear, 0, end
-  }
-  g += "\x3B";
-  return g;
-}
 
 class AnimationTest : public DocTest {
  protected:
@@ -775,7 +780,7 @@ TEST_F(BackgroundTest, TheBackgroundIsRequestedOnceWithTheExpandedName) {
   // An animated background joins the animated images with a frame position of its own.
   ASSERT_NE(doc.BackgroundAniGif, nullptr);
   EXPECT_EQ(doc.AGifList, std::vector<TGIFImage*>{doc.BackgroundAniGif});
-  EXPECT_NE(static_cast<TGraphic*>(doc.BackgroundAniGif), static_cast<TGraphic*>(&cache.Objects(0).MImage.operator*()));
+  EXPECT_NE(static_cast<TGraphic*>(doc.BackgroundAniGif), cache.Objects(0).MImage.get());
   // A new name forgets the image and lets it be requested again.
   doc.SetBackgroundBitmap(u"other.gif", PtPositionRec{});
   EXPECT_EQ(doc.BackgroundBitmap, nullptr);

@@ -276,6 +276,9 @@ class TSection : public TSectionBase {
   // End of the text run that starts at I: the next font change, object, control or line
   // break, and at most Limit.
   int TextRunEnd(int I, int Limit) const;
+  const std::vector<int>& Placeholders() const;
+  // Characters of the text run [I, RunEnd) that fit in Width, and their width.
+  int FitRun(TCanvas& Canvas, int I, int RunEnd, int Width, int& Extent);
   int ObjectWidth(int Posn) const;  // with spacing; floats and line breaks 0
   void SelectRunFont(TCanvas& Canvas, const TFontObj& F) const;
   // Width of the first N characters of the text run [I, RunEnd) as drawn in one piece.
@@ -320,6 +323,10 @@ class TSection : public TSectionBase {
   int LineOf(int Index) const;
 
   std::vector<TObjectPlace> FPlaces;
+  // Positions of the ImgPan, FmCtl and BrkCh characters; made again when the text changed
+  // (FPlaceholdersLen -1).
+  mutable std::vector<int> FPlaceholders;
+  mutable int FPlaceholdersLen = -1;
   // The last hit-test fit: (start, width, max) -> count; cleared when a font changes.
   struct {
     bool Valid = false;

@@ -41,12 +41,44 @@ std::vector<int>& Scratch(std::size_t n) {
 
 // ---- Pieces of text ----
 
+// NB: the places of the placeholders are kept in a sorted list, so that finding the end of a run
+// does not walk the rest of a long paragraph on every line.
+const std::vector<int>& TSection::Placeholders() const {
+  if (FPlaceholdersLen != Len) {
+    FPlaceholders.clear();
+    for (int k = 0; k < Len; ++k)
+      if (IsPlaceholder(BuffS[k])) FPlaceholders.push_back(k);
+    FPlaceholdersLen = Len;
+  }
+  return FPlaceholders;
+}
+
 int TSection::TextRunEnd(int I, int Limit) const {
   Limit = std::min(Limit, Len);
   int end = std::min(Limit, I + std::max(1, Fonts.GetFontCountAt(I, Len)));
-  for (int k = I; k < end; ++k)
-    if (IsPlaceholder(BuffS[k])) return std::max(k, I + 1);
+  const std::vector<int>& places = Placeholders();
+  auto next = std::lower_bound(places.begin(), places.end(), I);
+  if (next != places.end() && *next < end) return std::max(*next, I + 1);
   return end;
+}
+
+int TSection::FitRun(TCanvas& Canvas, int I, int RunEnd, int Width, int& Extent) {
+  // NB: measured in pieces that end after a space (where the canvas shapes anew anyway) or,
+  // within a very long word, after 4096 characters: fitting one line then measures about one
+  // line, not the rest of the paragraph.
+  Extent = 0;
+  int count = 0;
+  while (I < RunEnd) {
+    int chunkEnd = std::min(RunEnd, I + 256);
+    while (chunkEnd < RunEnd && chunkEnd < I + 4096 && BuffS[chunkEnd - 1] != u' ') ++chunkEnd;
+    int extent;
+    int n = FitText(Canvas, BuffS.data() + I, chunkEnd - I, Width - Extent, extent);
+    count += n;
+    Extent += extent;
+    if (n < chunkEnd - I) break;
+    I = chunkEnd;
+  }
+  return count;
 }
 
 int TSection::ObjectWidth(int Posn) const {
@@ -118,7 +150,8 @@ int TSection::HyphenWidth(TCanvas& Canvas, int Posn) {
 
 int TSection::IndentedWidth(int W) const {
   // FLPercent is at most 90, so the divisor is at least 10.
-  if (FLPercent != 0) return static_cast<int>(static_cast<std::int64_t>(W) * 100 / (100 - FLPercent));
+  if (FLPercent != 0)
+    return static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(W) * 100 / (100 - FLPercent), INT32_MAX));
   return W + FirstLineIndent;
 }
 
@@ -179,7 +212,7 @@ int TSection::FindCountThatFits(TCanvas& Canvas, int Width, int Start, int Max) 
     int runEnd = TextRunEnd(i, end);
     SelectRunFont(Canvas, *Fonts.GetFontObjAt(i));
     int extent;
-    int n = FitText(Canvas, BuffS.data() + i, runEnd - i, Width - xx, extent);
+    int n = FitRun(Canvas, i, runEnd, Width - xx, extent);
     count += n;
     if (n < runEnd - i) break;
     xx += extent;
@@ -193,80 +226,69 @@ int TSection::FindCountThatFits1(TCanvas& Canvas, int Start, int Max, int X, int
                                  std::vector<TFloatingObj*>& NxImages) {
   ImgHt = 0;
   Max = std::clamp(Max, 0, Len - Start);
-  // 1. A line break ends the line and belongs to it.
-  bool brkCut = false;
-  for (int k = 0; k < Max; ++k)
-    if (BuffS[Start + k] == BrkCh) {
-      if (k == 0) return 1;
-      Max = k;
-      brkCut = true;
-      break;
-    }
   // 2. The space of the line.
   int x1 = IMgr.LeftIndent(Y) + (Start == 0 ? FirstLineIndent : 0);
   int width = IMgr.RightSide(Y) - x1;
-  // 3. Nothing can be too wide when even the widest glyph of every font fits Max times.
-  // NB: the widest glyph of any run, with its letter spacing; the first run's alone would let a
-  // larger font later in the section overflow the line.
+  // 3. NB: no shortcut from the widest glyph of the font: characters the font lacks come from
+  // fallback fonts and can be wider (CJK in Courier New: 16 pixels against a widest glyph of
+  // 10), so the line is always measured.
+  // 4. The walk. 1. A line break ends the line and belongs to it: met with everything before
+  // it fitted, it is counted and the walk ends.
+  bool brkCut = false;
   int count = 0;
-  bool shortcut = false;
-  if (Start == 0 && Images.Count() == 0 && FormControls->Count() == 0) {
-    int widest = 0;
-    for (const auto& f : Fonts.Items) widest = std::max(widest, f->tmMaxCharWidth + std::max(0, f->TheFont.CharExtra));
-    shortcut = static_cast<std::int64_t>(Max) * widest <= width;
-  }
-  if (shortcut) {
-    count = Max;
-  } else {
-    // 4. The walk.
-    int xx = 0;
-    bool onlyFloats = true;
-    int end = Start + Max;
-    for (int i = Start; i < end;) {
-      char16_t c = BuffS[i];
-      if (c == ImgPan || c == FmCtl) {
-        TFloatingObj* obj = c == ImgPan ? ObjectAt(i) : nullptr;
-        if (obj && obj->Floats()) {
-          obj->DrawYY = Y;
-          if (onlyFloats) {
-            xx += obj->ImageWidth + obj->HSpaceL + obj->HSpaceR;
-            int h = obj->ImageHeight + obj->VSpaceT + obj->VSpaceB;
-            if (xx > width) {
-              if (count > 0) break;
-              if (IMgr.GetNextWiderY(Y) > Y) return 0;
-              // Nowhere wider below: it goes here anyway, alone.
-              IMgr.Update(Y, *obj);
-              FPlaces.push_back({obj->Pos, IMgr.LfEdge + obj->Indent, Y + obj->VSpaceT});
-              ImgHt = std::max(ImgHt, h);
-              return 1;
-            }
+  int xx = 0;
+  bool onlyFloats = true;
+  int end = Start + Max;
+  for (int i = Start; i < end;) {
+    char16_t c = BuffS[i];
+    if (c == BrkCh) {
+      if (i == Start) return 1;
+      Max = i - Start;
+      brkCut = true;
+      break;
+    }
+    if (c == ImgPan || c == FmCtl) {
+      TFloatingObj* obj = c == ImgPan ? ObjectAt(i) : nullptr;
+      if (obj && obj->Floats()) {
+        obj->DrawYY = Y;
+        if (onlyFloats) {
+          xx += obj->ImageWidth + obj->HSpaceL + obj->HSpaceR;
+          int h = obj->ImageHeight + obj->VSpaceT + obj->VSpaceB;
+          if (xx > width) {
+            if (count > 0) break;
+            if (IMgr.GetNextWiderY(Y) > Y) return 0;
+            // Nowhere wider below: it goes here anyway, alone.
             IMgr.Update(Y, *obj);
             FPlaces.push_back({obj->Pos, IMgr.LfEdge + obj->Indent, Y + obj->VSpaceT});
             ImgHt = std::max(ImgHt, h);
-          } else {
-            NxImages.push_back(obj);
+            return 1;
           }
+          IMgr.Update(Y, *obj);
+          FPlaces.push_back({obj->Pos, IMgr.LfEdge + obj->Indent, Y + obj->VSpaceT});
+          ImgHt = std::max(ImgHt, h);
         } else {
-          xx += ObjectWidth(i);
-          onlyFloats = false;
-          if (xx > width) break;
+          NxImages.push_back(obj);
         }
-        ++count;
-        ++i;
-        continue;
+      } else {
+        xx += ObjectWidth(i);
+        onlyFloats = false;
+        if (xx > width) break;
       }
-      int runEnd = TextRunEnd(i, end);
-      SelectRunFont(Canvas, *Fonts.GetFontObjAt(i));
-      int extent;
-      int n = FitText(Canvas, BuffS.data() + i, runEnd - i, width - xx, extent);
-      if (n > 0 && Brk[i + n - 1] == 's' && xx + extent + HyphenWidth(Canvas, i + n - 1) > width)
-        n = FitText(Canvas, BuffS.data() + i, n - 1, width - xx, extent);  // room for the drawn hyphen
-      count += n;
-      if (n > 0) onlyFloats = false;
-      if (n < runEnd - i) break;
-      xx += extent;
-      i = runEnd;
+      ++count;
+      ++i;
+      continue;
     }
+    int runEnd = TextRunEnd(i, end);
+    SelectRunFont(Canvas, *Fonts.GetFontObjAt(i));
+    int extent;
+    int n = FitRun(Canvas, i, runEnd, width - xx, extent);
+    if (n > 0 && Brk[i + n - 1] == 's' && xx + extent + HyphenWidth(Canvas, i + n - 1) > width)
+      n = FitText(Canvas, BuffS.data() + i, n - 1, width - xx, extent);  // room for the drawn hyphen
+    count += n;
+    if (n > 0) onlyFloats = false;
+    if (n < runEnd - i) break;
+    xx += extent;
+    i = runEnd;
   }
   // 5. The line break that cut the line is part of it when everything before it fitted.
   return brkCut && count == Max ? count + 1 : count;
@@ -311,13 +333,19 @@ void TSection::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
   Max = widest + floatMin;
 
   if (BreakWord) {
-    // 4. Any character may end a line: the widest cluster.
+    // 4. Any character may end a line: the widest cluster (the first one indented).
     for (int i = 0; i < Len;) {
-      int units = 1;
-      int w = BuffS[i] == u' ' ? 0 : ClusterAt(Canvas, i, 0, Len, units);
-      if (i == 0) w = IndentedWidth(w);
-      Min = std::max(Min, w);
-      i += units;
+      if (IsPlaceholder(BuffS[i])) {
+        ++i;
+        continue;
+      }
+      int runEnd = TextRunEnd(i, Len);
+      SelectRunFont(Canvas, *Fonts.GetFontObjAt(i));
+      std::vector<int>& adv = Scratch(static_cast<std::size_t>(runEnd - i));
+      Canvas.TextAdvances(std::u16string_view(BuffS.data() + i, runEnd - i), adv);
+      for (int k = 0; k < runEnd - i; ++k)
+        if (BuffS[i + k] != u' ') Min = std::max(Min, i + k == 0 ? IndentedWidth(adv[k]) : adv[k]);
+      i = runEnd;
     }
   } else {
     // 5. The widest piece that cannot be broken.

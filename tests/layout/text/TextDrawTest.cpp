@@ -71,9 +71,7 @@ TEST_F(TextDraw, ALineWithALinkASelectionAndASubscript) {
   Paint(*s);
   EXPECT_EQ(Canvas.Lines,
             (Log{
-                "SetTextAlign baseline",
-                "SelectFont Arial/-16",
-                "SetTextCharacterExtra 0",
+                "SetTextAlign baseline",  // (the first font is still in the canvas from layout)
                 "SetBkMode transparent",
                 "TextOut 0,13 \"s\" w=16 font=Arial/-16 color=#000000 bk=transparent",
                 // the selection: the font colour behind, the text in the inverse colour

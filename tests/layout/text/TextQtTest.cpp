@@ -160,5 +160,29 @@ TEST_F(TextQt, FourScriptsFitTheirLinesAndDrawAsMeasured) {
   }
 }
 
+// Characters the font lacks come from a fallback font and may be wider than the font's widest
+// glyph: CJK in Courier New is 16 pixels wide at 16 pixels, its widest own glyph 10.
+TEST_F(TextQt, CharactersFromAFallbackFontStillWrap) {
+  TProperties props;
+  props.DefFontname = u"Arial";
+  props.Props[PropIndices::FontFamily] = u"Courier New";
+  props.Props[PropIndices::FontSize] = 12.0;
+  TSection s(&Doc, nullptr, props, nullptr, &Doc, true);
+  TokenObj t;
+  for (char16_t c : std::u16string_view(u"\u6F22\u5B57\u304B\u306A\u4EA4\u3058\u308A\u6587")) t.AddUnicodeChar(c, 0);
+  s.AddTokenObj(t);
+  s.ProcessText(0);
+  QImage image(10, 10, QImage::Format_RGB32);
+  QPainter painter(&image);
+  TQtCanvas canvas(painter);
+  ASSERT_LE(8 * s.Fonts[0]->tmMaxCharWidth, 100);  // what the widest glyph would promise
+  IndentManager imgr;
+  imgr.Reset(0, 100);
+  int maxWidth = 0, curs = 0;
+  s.DrawLogic(canvas, 0, 0, 0, 0, 100, 0, 0, imgr, maxWidth, curs);
+  ASSERT_GE(s.Lines.size(), 2u);
+  for (const LineRec& lr : s.Lines) EXPECT_LE(s.FindTextWidth(canvas, lr.Start, lr.Ln, true), 100);
+}
+
 }  // namespace
 }  // namespace engine

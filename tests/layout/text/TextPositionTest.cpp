@@ -294,3 +294,72 @@ TEST_F(TextPositions, CollectorsLeaveOutPlaceholders) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TextPositions, HitTestsRememberTheirLastAnswer) {
+  auto s = Placed(u"abcdef");
+  Canvas.Lines.clear();
+  EXPECT_EQ(s->FindCountThatFits(Canvas, 50, 0, 7), 3);
+  std::size_t measured = Canvas.Lines.size();
+  EXPECT_EQ(s->FindCountThatFits(Canvas, 50, 0, 7), 3);
+  EXPECT_EQ(Canvas.Lines.size(), measured);  // asked again: nothing measured
+  EXPECT_EQ(s->FindCountThatFits(Canvas, 50, 1, 6), 3);
+  // A font that changes (a link lit under the mouse) makes the answer stale.
+  auto big = Props(24);
+  s->Fonts[0]->ReplaceFont(*big->GetFont());
+  EXPECT_EQ(s->FindCountThatFits(Canvas, 50, 1, 6), 1);
+}
+
+TEST_F(TextPositions, APrintCopyIsLaidOutAndDrawnAsTheOriginal) {
+  auto link = Props();
+  TUrlTarget url;
+  url.URL = "a";
+  url.ID = 2;
+  TUrlTarget none;
+  IMgr.Reset(0, 100);
+  auto s = NewSection();
+  Add(*s, u"one ");
+  s->HRef(Symb::HRefSy, &Doc, &url, nullptr, *link);
+  Add(*s, u"two");
+  s->HRef(Symb::AEndSy, &Doc, &none, nullptr, *link);
+  Add(*s, u" three four");
+  s->ProcessText(0);
+  ASSERT_NE(s->Fonts[1]->TabControl, nullptr);
+  auto copy = s->CreateCopy(&Doc);
+  auto* c = dynamic_cast<TSection*>(copy.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->BuffS, s->BuffS);
+  EXPECT_EQ(c->Len, s->Len);
+  ASSERT_EQ(c->Fonts.Count(), 3);
+  EXPECT_EQ(c->Fonts[1]->GetURL(), "a");
+  EXPECT_EQ(c->Fonts[1]->TabControl, nullptr);  // nothing takes the focus on paper
+  EXPECT_EQ(c->Fonts[1]->Section, c);
+  Layout(*s, 100);
+  std::string original = Dump(*s);
+  Layout(*c, 100);
+  EXPECT_EQ(Dump(*c), original);
+  EXPECT_NE(dynamic_cast<TPreFormated*>(NewSection<TPreFormated>()->CreateCopy(&Doc).get()), nullptr);
+}
+
+TEST_F(TextPositions, RemovingACharacterMovesTheRunsAfterIt) {
+  auto a = Props(), b = Props(18), c = Props(24);
+  auto s = NewSection();
+  Add(*s, u"xy");
+  s->ChangeFont(*b);
+  Add(*s, u"z");
+  s->ChangeFont(*c);
+  Add(*s, u"w");
+  // Runs at 0, 2, 3. Removing the character at 2 leaves the second run empty: it gives way.
+  s->Fonts.Decrement(2, &Doc);
+  ASSERT_EQ(s->Fonts.Count(), 2);
+  EXPECT_EQ(s->Fonts[1]->Pos, 2);
+  EXPECT_EQ(s->Fonts[1]->FontHeight, 32);
+  s->Fonts.Decrement(0, &Doc);
+  EXPECT_EQ(s->Fonts[1]->Pos, 1);
+  EXPECT_EQ(s->Fonts[0]->Pos, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -103,6 +103,25 @@ TEST_F(TextDraw, ALineWithALinkASelectionAndASubscript) {
   EXPECT_EQ(s->Lines[0].DrawY, 0);
 }
 
+TEST_F(TextDraw, AFontIsPutIntoTheCanvasOnlyWhenItChanges) {
+  auto same = Props();
+  auto other = Props(9);
+  auto s = NewSection();
+  Add(*s, u"ab");
+  s->ChangeFont(*same);
+  Add(*s, u"cd");
+  s->ChangeFont(*other);
+  Add(*s, u"ef");
+  s->ChangeFont(*same);
+  Add(*s, u"gh");
+  s->ProcessText(0);
+  Paint(*s);
+  Canvas.Lines.clear();
+  s->Draw1(Canvas, TRect{0, 0, 800, 600}, IMgr, 0, 0, 0);  // the second paint starts in the last font
+  EXPECT_EQ(Only("SelectFont"), (Log{"SelectFont Arial/-12", "SelectFont Arial/-16"}));
+  EXPECT_EQ(Only("TextOut").size(), 4u);
+}
+
 TEST_F(TextDraw, SuperscriptsRiseByAThirdOfTheFontHeight) {
   auto sup = Props(18);  // 24 pixels
   sup->Props[PropIndices::VerticalAlign] = u"super";

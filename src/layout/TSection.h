@@ -286,6 +286,7 @@ class TSection : public TSectionBase {
   // Width of N characters from Start as drawn (no overhang); the text runs are measured up to
   // Limit (the line's end), so that a word cut by N measures as it is drawn.
   int DrawnWidth(TCanvas& Canvas, int Start, int N, int Limit);
+  int SumWidths(TCanvas& Canvas, int Start, int End, int Limit, int OverhangSign);
   // The cluster (or object) at Posn on the line [LineStart, LineEnd): its width and units.
   int ClusterAt(TCanvas& Canvas, int Posn, int LineStart, int LineEnd, int& Units);
   int HyphenWidth(TCanvas& Canvas, int Posn);

@@ -108,20 +108,28 @@ int TSection::RunPrefixWidth(TCanvas& Canvas, int I, int RunEnd, int N) {
   return w;
 }
 
-int TSection::DrawnWidth(TCanvas& Canvas, int Start, int N, int Limit) {
-  int end = std::min(Start + N, Len);
+// Width of the characters [Start, End): objects and controls with their spacing, text runs in
+// their fonts, each run measured up to Limit so that a word cut at End measures as it is drawn;
+// OverhangSign times the overhang of italic runs is added per run.
+int TSection::SumWidths(TCanvas& Canvas, int Start, int End, int Limit, int OverhangSign) {
+  End = std::min(End, Len);
   int w = 0;
-  for (int i = Start; i < end;) {
+  for (int i = Start; i < End;) {
     if (IsPlaceholder(BuffS[i])) {
       w += ObjectWidth(i++);
       continue;
     }
-    int runEnd = TextRunEnd(i, std::max(Limit, end));
-    SelectRunFont(Canvas, *Fonts.GetFontObjAt(i));
-    w += RunPrefixWidth(Canvas, i, runEnd, std::min(runEnd, end) - i);
-    i = std::min(runEnd, end);
+    int runEnd = TextRunEnd(i, std::max(Limit, End));
+    TFontObj* f = Fonts.GetFontObjAt(i);
+    SelectRunFont(Canvas, *f);
+    w += RunPrefixWidth(Canvas, i, runEnd, std::min(runEnd, End) - i) + OverhangSign * f->Overhang;
+    i = std::min(runEnd, End);
   }
   return w;
+}
+
+int TSection::DrawnWidth(TCanvas& Canvas, int Start, int N, int Limit) {
+  return SumWidths(Canvas, Start, Start + N, Limit, 0);
 }
 
 int TSection::ClusterAt(TCanvas& Canvas, int Posn, int LineStart, int LineEnd, int& Units) {
@@ -159,37 +167,12 @@ int TSection::FindTextWidth(TCanvas& Canvas, int Start, int N, bool RemoveSpaces
   N = std::min(N, Len - Start);
   if (RemoveSpaces)
     while (N > 0 && (BuffS[Start + N - 1] == u' ' || BuffS[Start + N - 1] == BrkCh)) --N;
-  int end = Start + N;
-  int w = 0;
-  for (int i = Start; i < end;) {
-    if (IsPlaceholder(BuffS[i])) {
-      w += ObjectWidth(i++);
-      continue;
-    }
-    int runEnd = TextRunEnd(i, end);
-    TFontObj* f = Fonts.GetFontObjAt(i);
-    SelectRunFont(Canvas, *f);
-    w += GetXExtent(Canvas, BuffS.data() + i, runEnd - i) + f->Overhang;
-    i = runEnd;
-  }
-  return w;
+  return SumWidths(Canvas, Start, Start + N, Start + N, 1);
 }
 
 int TSection::FindTextWidthA(TCanvas& Canvas, int Start, int N) {
   int end = Start + std::min(N, Len - Start);
-  int w = 0;
-  for (int i = Start; i < end;) {
-    if (IsPlaceholder(BuffS[i])) {
-      w += ObjectWidth(i++);
-      continue;
-    }
-    int runEnd = TextRunEnd(i, end);
-    TFontObj* f = Fonts.GetFontObjAt(i);
-    SelectRunFont(Canvas, *f);
-    w += GetXExtent(Canvas, BuffS.data() + i, runEnd - i) - f->Overhang;
-    i = runEnd;
-  }
-  return w;
+  return SumWidths(Canvas, Start, end, end, -1);
 }
 
 // ---- Fitting ----

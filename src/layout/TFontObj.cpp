@@ -9,14 +9,15 @@
 #include "layout/TDocumentHost.h"
 #include "layout/TSection.h"
 #include "layout/TSectionList.h"
+#include "platform/DocContext.h"
 #include "platform/Widgets.h"
 
 namespace engine {
 namespace {
 
 // The height of a font of Size points on the document's screen, as a character height.
-int PixelHeight(double Size) {
-  double h = -Size * ScreenFonts().PixelsPerInch() / 72;
+int PixelHeight(const TDocContext& Context, double Size) {
+  double h = -Size * Context.PixelsPerInch() / 72;
   // NB: absurd sizes stay within the 32-bit range (and off the one value that cannot be negated).
   h = std::clamp(h, -2147483647.0, 2147483647.0);
   return static_cast<int>(std::lround(h));
@@ -67,8 +68,9 @@ void TFontObj::GetHeight(int& Height, int& ADescent) const {
 }
 
 void TFontObj::ConvertFont(const ThtFontInfo& FI) {
-  TFontSpec spec{FI.iName, PixelHeight(FI.iSize), FI.iStyle, FI.iCharset};
-  TheFont.SetSpec(spec);
+  TDocContext& context = Section->ParentSectionList->Context();
+  TFontSpec spec{FI.iName, PixelHeight(context, FI.iSize), FI.iStyle, FI.iCharset};
+  TheFont.SetSpec(context, spec);
   TheFont.BGColor = FI.iBgColor;
   TheFont.Color = FI.iColor;
   if (FI.iCharExtra.IsInt()) TheFont.CharExtra = FI.iCharExtra.Int();

@@ -10,7 +10,7 @@
 #include "layout/TSection.h"
 #include "layout/TSectionList.h"
 #include "platform/Canvas.h"
-#include "platform/ColorDepth.h"
+#include "platform/DocContext.h"
 
 namespace engine {
 
@@ -139,7 +139,7 @@ void TSection::DrawTheBorder(TCanvas& Canvas, const BorderRec& BR, int XOff, int
   if (BR.OpenStart) styles[3] = BorderStyleType::bssNone;
   if (BR.OpenEnd) styles[1] = BorderStyleType::bssNone;
   TColor back = static_cast<TColor>(m[BackgroundColor]);
-  if (back != clNone) Canvas.FillRect(r, PaletteRelative(back));
+  if (back != clNone) Canvas.FillRect(r, ParentSectionList->Context().PaletteRelative(back));
   TRect outer{r.Left - m[BorderLeftWidth], r.Top - m[BorderTopWidth], r.Right + m[BorderRightWidth],
               r.Bottom + m[BorderBottomWidth]};
   DrawBorder(Canvas, outer, r, colors, styles, back, Print);

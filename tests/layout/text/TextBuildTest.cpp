@@ -258,11 +258,11 @@ TEST_F(TextBuild, WordBreakOpportunity) {
 }
 
 TEST_F(TextBuild, TextTransformAndSmallCaps) {
-  TStyleList styles;
+  TStyleList styles(Context);
   styles.Initialize(u"Arial", u"Courier New", 12, clBlack, clBlack, clBlack, clBlack, true, DEFAULT_CHARSET, 5, 10);
-  TPropStack stack;
+  TPropStack stack(Context);
   stack.Styles = &styles;
-  auto base = std::make_unique<TProperties>();
+  auto base = std::make_unique<TProperties>(Context);
   base->CopyDefault(*styles.DefProp);
   stack.Add(std::move(base));
 

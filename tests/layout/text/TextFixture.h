@@ -50,7 +50,7 @@ class TTextFixture {
 
   // Properties of text in the default face at Points (16 pixels at 12 points).
   std::unique_ptr<TProperties> Props(double Points = 12.0) {
-    auto p = std::make_unique<TProperties>();
+    auto p = std::make_unique<TProperties>(Context);
     p->DefFontname = u"Arial";
     p->Props[PropIndices::FontSize] = Points;
     return p;
@@ -105,18 +105,15 @@ class TTextFixture {
     return d.Text();
   }
 
-  TFakeScreenFonts Screen;
+  TFakeDocContext Context;
   TFakeHost Host;
-  TSectionList Doc{&Host, ContextForTests()};
+  TSectionList Doc{&Host, Context};
   TFakeCanvas Canvas;
   IndentManager IMgr;
   bool NoBreak = false;
   int Source = 100;
   int MaxWidth = 0;
   std::vector<std::unique_ptr<TFormControlObj>> Controls;
-
- private:
-  static TDocContext& ContextForTests();
 };
 
 }  // namespace engine

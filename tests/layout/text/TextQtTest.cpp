@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
-#include <cstddef>
 #include <cstdlib>
 #include <map>
 
@@ -17,17 +16,12 @@
 #include "layout/TSectionList.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFontEntry.h"
+#include "platform/qt/QtFontSystem.h"
 #include "reader/TokenObj.h"
 #include "styles/TProperties.h"
 
 namespace engine {
 namespace {
-
-// FIXME: stand-in until the document context arrives; the document only stores the reference.
-TDocContext& TextQtContext() {
-  alignas(std::max_align_t) static unsigned char storage[512];
-  return *reinterpret_cast<TDocContext*>(storage);
-}
 
 // A Qt canvas that also notes where each piece of text went and how wide it was drawn.
 class TNotingCanvas : public TQtCanvas {
@@ -77,14 +71,16 @@ std::pair<int, int> InkColumns(const QImage& image, int top, int bottom) {
 
 class TextQt : public ::testing::Test {
  protected:
+  TQtFontSystem Fonts;
+  TDocContext Context{&Fonts};
   TFakeHost Host;
-  TSectionList Doc{&Host, TextQtContext()};
+  TSectionList Doc{&Host, Context};
 };
 
 TEST_F(TextQt, FourScriptsFitTheirLinesAndDrawAsMeasured) {
   for (const TScript& script : kScripts) {
     SCOPED_TRACE(script.name);
-    TProperties props;
+    TProperties props(Context);
     props.DefFontname = u"Arial";
     props.Props[PropIndices::FontSize] = 12.0;
     TSection s(&Doc, nullptr, props, nullptr, &Doc, true);
@@ -163,7 +159,7 @@ TEST_F(TextQt, FourScriptsFitTheirLinesAndDrawAsMeasured) {
 // Characters the font lacks come from a fallback font and may be wider than the font's widest
 // glyph: CJK in Courier New is 16 pixels wide at 16 pixels, its widest own glyph 10.
 TEST_F(TextQt, CharactersFromAFallbackFontStillWrap) {
-  TProperties props;
+  TProperties props(Context);
   props.DefFontname = u"Arial";
   props.Props[PropIndices::FontFamily] = u"Courier New";
   props.Props[PropIndices::FontSize] = 12.0;

@@ -74,9 +74,6 @@ class TFormControlObj : public TIDObject {
   virtual void SetData(int Index, const std::string& V) {}
   virtual void SetDataInit() {}
   virtual void SetHeightWidth(TCanvas& Canvas) {}
-
-  // The class name the layout dump shows.
-  virtual const char* ClassName() const { return "TFormControlObj"; }
 };
 
 // The form controls of one text section, in position order; not owning.

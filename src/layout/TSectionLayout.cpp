@@ -3,6 +3,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#endif
 
 #include "layout/IndentManager.h"
 #include "layout/LayoutDump.h"
@@ -420,6 +426,25 @@ int TPreFormated::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, i
 
 // ---- The layout dump ----
 
+namespace {
+
+// The class of a form control as the dump names it ("TEditFormControlObj"); the kinds are the
+// forms library's, so the name comes from the object's type.
+std::string ControlClassName(const TFormControlObj& C) {
+  const char* raw = typeid(C).name();
+  std::string name = raw;
+#if defined(__GNUG__)
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
+  if (status == 0 && demangled) name = demangled.get();
+#endif
+  for (std::string_view prefix : {"class ", "struct ", "engine::"})
+    if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
+  return name;
+}
+
+}  // namespace
+
 void TSection::Dump(TLayoutDump& D) const {
   TSectionBase::Dump(D);
   D.Indent();
@@ -447,7 +472,7 @@ void TSection::Dump(TLayoutDump& D) const {
   }
   for (TFormControlObj* c : FormControls->Items) {
     TObjectPlace p = placeOf(c->Pos);
-    D.Line(std::string("control ") + c->ClassName() + " x=" + std::to_string(p.X) + " y=" + std::to_string(p.Y) +
+    D.Line("control " + ControlClassName(*c) + " x=" + std::to_string(p.X) + " y=" + std::to_string(p.Y) +
            " w=" + std::to_string(c->Width()) + " h=" + std::to_string(c->Height()));
   }
   D.Outdent();

@@ -391,7 +391,7 @@ int TBlock::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWi
   } else {
     MyCell->IMgr = &IMgr;
   }
-  const TBlock* savedID = im->CurrentID;
+  const auto savedID = im->CurrentID;
   im->CurrentID = this;
 
   const int yClear = Y + ClearAddon;
@@ -552,7 +552,7 @@ int TBodyBlock::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int
 
   // NB: like any block, the body bounds its content by the edges of its content box.
   MyCell->IMgr = &IMgr;
-  const TBlock* savedID = IMgr.CurrentID;
+  const auto savedID = IMgr.CurrentID;
   IMgr.CurrentID = this;
   int leftIndex = IMgr.SetLeftIndent(X, ContentTop);
   int rightIndex = IMgr.SetRightIndent(X + NewWidth, ContentTop);
@@ -580,7 +580,7 @@ int TBodyBlock::Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, 
   if (DisplayNone) return result;
   const int left = IMgr.LfEdge;
   MyCell->IMgr = &IMgr;
-  const TBlock* savedID = IMgr.CurrentID;
+  const auto savedID = IMgr.CurrentID;
   IMgr.CurrentID = this;
   DrawTheList(Canvas, ARect, NewWidth, left + LeftExtras(), left, 0);
   IMgr.CurrentID = savedID;

@@ -216,7 +216,7 @@ void TBlock::DrawBlock(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr,
     Canvas.SaveClip();
     Canvas.IntersectClipRect(padding);
   }
-  const TBlock* savedID = IMgr.CurrentID;
+  const auto savedID = IMgr.CurrentID;
   IMgr.CurrentID = this;
   if (Positioning != posAbsolute) MyCell->IMgr = &IMgr;
   int xRef = XRef, yRef = YRef;
@@ -238,7 +238,7 @@ void TBlock::DrawTheList(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int
   if (MyCell->IMgr == nullptr) return;
   IndentManager& im = *MyCell->IMgr;
   if (Positioning == posAbsolute && RefIMgr != nullptr) {
-    const TBlock* savedID = im.CurrentID;
+    const auto savedID = im.CurrentID;
     im.Reset(RefIMgr->LfEdge, RefIMgr->LfEdge + im.Width);
     im.CurrentID = savedID;
   }

@@ -163,7 +163,7 @@ std::unique_ptr<TSectionBase> TBlock::CreateCopy(TSectionList* AMasterList) cons
 
 void TBlock::CollapseMargins() {
   bool topAuto = false;
-  ConvVertMargins(MargArrayO, 400, EmSize, ExSize, MargArray, topAuto, BottomAuto);
+  ConvVertMargins(ParentSectionList->Context(), MargArrayO, 400, EmSize, ExSize, MargArray, topAuto, BottomAuto);
   ClampLengths(MargArray);
   int& top = MargArray[P::MarginTop];
   if (Positioning == posAbsolute) {
@@ -268,7 +268,7 @@ void TBlock::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
     return;
   }
   int autoCount = 0;
-  ConvMargArray(MargArrayO, 0, 400, EmSize, ExSize, BorderStyle, autoCount, MargArray);
+  ConvMargArray(ParentSectionList->Context(), MargArrayO, 0, 400, EmSize, ExSize, BorderStyle, autoCount, MargArray);
   ClampLengths(MargArray);
   auto orZero = [](int v) { return v == Auto ? 0 : v; };
   // NB: a percentage width is 0 against the width 0 used here; only a positive width
@@ -370,7 +370,7 @@ int TBlock::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWi
   ClearAddon = ClearSpace(IMgr, Y);
   MaxWidth = AWidth;
   int autoCount = 0;
-  ConvMargArray(MargArrayO, AWidth, AHeight, EmSize, ExSize, BorderStyle, autoCount, MargArray);
+  ConvMargArray(ParentSectionList->Context(), MargArrayO, AWidth, AHeight, EmSize, ExSize, BorderStyle, autoCount, MargArray);
   ClampLengths(MargArray);
   FindPositionOffsets(AWidth, autoCount);
   const int givenX = X;
@@ -538,7 +538,7 @@ int TBodyBlock::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int
   YDraw = DrawTop = Y;
   StartCurs = Curs;
   int autoCount = 0;
-  ConvMargArray(MargArrayO, AWidth, AHeight, EmSize, ExSize, BorderStyle, autoCount, MargArray);
+  ConvMargArray(ParentSectionList->Context(), MargArrayO, AWidth, AHeight, EmSize, ExSize, BorderStyle, autoCount, MargArray);
   ClampLengths(MargArray);
   // NB: the body's side margins are never automatic; "auto" counts as 0.
   for (P side : {P::MarginLeft, P::MarginRight})

@@ -209,7 +209,7 @@ void TBlock::DrawBlock(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr,
       NeedDoImageStuff = false;
     }
     TColor background = PaintedBackground();
-    if (background != clNone) Canvas.FillRect(padding, background);
+    if (background != clNone) Canvas.FillRect(padding, doc.Context().PaletteRelative(background));
     if (BGImage && TiledImage) DrawBackgroundImage(Canvas, ARect, padding);
   }
   if (HideOverflow) {

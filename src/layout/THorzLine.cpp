@@ -58,7 +58,7 @@ THorzLine::THorzLine(TSectionList* AMasterList, TAttributeList* L, TProperties& 
         case Symb::ColorSy: {
           std::u16string text(a.Name.begin(), a.Name.end());
           TColor color;
-          if (ColorFromString(text, false, color)) {
+          if (ColorFromString(Prop.Context(), text, false, color)) {
             Color = color;
             Prop.Assign(TPropValue(static_cast<int>(color)), P::Color);
           }

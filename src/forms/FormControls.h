@@ -18,7 +18,7 @@ class TImageObj;
 class TProperties;
 class TSection;
 class ThtmlForm;
-enum class Symb;
+enum class Symb : unsigned char;
 
 // Creates the control object of an INPUT, SELECT or TEXTAREA element (Which is the element's
 // symbol), joins it to CurrentForm (an implicit form is made when none is open) and enters it

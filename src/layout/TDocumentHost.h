@@ -51,6 +51,9 @@ class TDocumentHost {
   virtual void LinkActivated(const std::string& url, const std::string& target, const std::u16string& linkText) = 0;
   // A control of the document got the focus: the viewer scrolls it into view.
   virtual void ControlEnter(int documentY) = 0;
+  // The file an image name of the document stands for (the viewer's file-name expansion,
+  // used when the program answers no image requests itself); the name as it is by default.
+  virtual std::u16string HTMLExpandFilename(const std::u16string& name) const { return name; }
 };
 
 }  // namespace engine

@@ -136,6 +136,8 @@ class TImageObj : public TFloatingObj {
   void DoDraw(TCanvas& Canvas, int XX, int Y, TGraphic* ddImage, TBitmap* ddMask);
   TBitmap* GetBitmap();
   void SetHover(HoverType Value);
+  // The mouse is at (IX, IY) inside the picture: an image input is told the point.
+  void MouseAt(int IX, int IY);
 
   // The picture UName (a name of MissingImages, upper-cased) has arrived: a picture waiting
   // for it shows AnImage with AMask from now on (null: it could not be obtained, the error

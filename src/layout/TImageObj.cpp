@@ -325,7 +325,9 @@ void TImageObj::Draw(TCanvas& Canvas, int X, int TopY, int YBaseline, TFontObj* 
   }
   const bool substImage = !doc->ShowImages || picture == ErrorBitmap() || picture == DefBitmap();
 
+  // A clear brush: nothing behind the ALT text either.
   Canvas.SetBrush(TBrush{Canvas.Brush().Color, TBrushStyle::bsClear});
+  Canvas.SetBkMode(TBkMode::bkTransparent);
   SelectAltFont(doc, Canvas);
   const int ofst = substImage ? 4 : 0;
   const TColor fontColor = FO ? FO->TheFont.Color : clBlack;
@@ -481,6 +483,10 @@ void TImageObj::SetHover(HoverType Value) {
   }
   FHover = Value;
   if (doc && doc->TheOwner) doc->TheOwner->InvalidateAll();
+}
+
+void TImageObj::MouseAt(int IX, int IY) {
+  if (MyFormControl) MyFormControl->SetImagePoint(IX, IY);
 }
 
 // ---- Images that arrive later ----

@@ -169,10 +169,12 @@ void TPanelObj::PrintThroughHandler(TCanvas& Canvas, int X1, int Y1) {
 void TPanelObj::PrintPlaceholder(TCanvas& Canvas, int X1, int Y1) {
   const TPen savedPen = Canvas.Pen();
   const TBrush savedBrush = Canvas.Brush();
+  const TBkMode savedBkMode = Canvas.BkMode();
   const std::shared_ptr<const TPlatformFont> savedFont = Canvas.SelectedFont();
   auto restore = [&] {
     Canvas.SetPen(savedPen);
     Canvas.SetBrush(savedBrush);
+    Canvas.SetBkMode(savedBkMode);
     if (savedFont) Canvas.SelectFont(savedFont);
   };
   try {
@@ -180,6 +182,7 @@ void TPanelObj::PrintPlaceholder(TCanvas& Canvas, int X1, int Y1) {
     Canvas.SetBrush(TBrush{PanelColor, TBrushStyle::bsSolid});
     Canvas.Rectangle(TRect{X1, Y1, X1 + ImageWidth, Y1 + ImageHeight});
     SelectAltFont(FDocument, Canvas);
+    Canvas.SetBkMode(TBkMode::bkTransparent);
     WrapTextW(Canvas, X1 + 5, Y1 + 5, X1 + ImageWidth - 5, Y1 + ImageHeight - 5, FAltW);
   } catch (...) {
     restore();

@@ -8,7 +8,7 @@
 #include "images/TGIFImage.h"
 #include "images/TMapItem.h"
 #include "layout/TFloatingObj.h"
-#include "layout/objects/ObjectsTestSupport.h"
+#include "layout/objects/DocumentTestSupport.h"
 #include "platform/fake/FakeCanvas.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "layout/TFloatingObj.h"
-#include "layout/objects/ObjectsTestSupport.h"
+#include "layout/objects/DocumentTestSupport.h"
 #include "platform/fake/FakeCanvas.h"
 
 namespace engine {

@@ -139,12 +139,13 @@ class TImageObj : public TFloatingObj {
   // The mouse is at (IX, IY) inside the picture: an image input is told the point.
   void MouseAt(int IX, int IY);
 
-  // The picture UName (a name of MissingImages, upper-cased) has arrived: a picture waiting
-  // for it shows AnImage with AMask from now on (null: it could not be obtained, the error
-  // picture shows). AnImage is held by the document's image cache under UName when the cache
-  // has that name (the picture counts itself as one of its users), else by the caller, who
-  // keeps it alive as long as the document. True when this picture took it: its size may
-  // change, so the document is laid out again.
+  // The picture UName (its cache key, as MissingImages lists it) has arrived: a picture
+  // waiting for it shows AnImage with AMask from now on (null: it could not be obtained after
+  // all, the error picture shows). When AnImage is the cache's entry for UName, the request
+  // that brought it took one use of the entry for this picture, which gives it back when it
+  // goes; otherwise the caller keeps AnImage alive as long as the document. True when this
+  // picture took it (its size may change: the document lays out again). The caller keeps
+  // MissingImages.
   bool InsertImage(const std::u16string& UName, TGraphic* AnImage, TBitmap* AMask);
   // Shows the image encoded in NewImage (the bytes of a BMP, GIF, PNG or JPEG file) instead of
   // the current one; undecodable bytes give the error picture. The picture owns the new image.

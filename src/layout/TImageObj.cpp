@@ -181,22 +181,22 @@ void TImageObj::FetchImage() {
   TGraphic* got = nullptr;
   TBitmap* mask = nullptr;
   bool fromCache = false;
-  std::u16string upper;
+  std::u16string key;  // the name as the cache and the waiting list know it
   if (!Source.empty()) {
     ExpandSource();
-    upper = UpperCase16(Source);
+    key = ImageCacheKey(Source);
     bool waiting = std::any_of(doc.MissingImages.begin(), doc.MissingImages.end(),
-                               [&](const TMissingImage& m) { return m.Name == upper; });
+                               [&](const TMissingImage& m) { return m.Name == key; });
     if (waiting) Missing = true;  // another picture asked already: one request per name
     else got = doc.GetTheBitmap(Source, Transparent, mask, fromCache, Missing);
   }
   if (got) {
     FCacheUser = doc.BitmapList != nullptr;
-    FCacheKey = ImageCacheKey(Source);
+    FCacheKey = key;
     TakeImage(got, mask, fromCache);
   } else if (Missing) {
     Image = DefBitmap();
-    doc.MissingImages.push_back(TMissingImage{upper, this});
+    doc.MissingImages.push_back(TMissingImage{key, this});
   } else {
     Image = ErrorBitmap();
     Mask = ErrorBitmapMask();
@@ -493,7 +493,7 @@ void TImageObj::MouseAt(int IX, int IY) {
 
 bool TImageObj::InsertImage(const std::u16string& UName, TGraphic* AnImage, TBitmap* AMask) {
   TSectionList* doc = ParentSectionList;
-  if (!Missing || !doc || doc->IsCopy || UpperCase16(Source) != UName) return false;
+  if (!Missing || !doc || doc->IsCopy || ImageCacheKey(Source) != UName) return false;
   ReleaseImage();
   Missing = false;
   ImageKnown = false;  // the size was taken from the stand-in
@@ -503,18 +503,17 @@ bool TImageObj::InsertImage(const std::u16string& UName, TGraphic* AnImage, TBit
     Transparent = Transparency::LLCorner;
     return true;
   }
-  if (TStringBitmapList* cache = doc->BitmapList) {
-    std::u16string key = ImageCacheKey(Source);
-    int i = cache->IndexOf(key);
-    if (i >= 0 && cache->Objects(i).MImage.get() == AnImage) {
-      cache->GetImage(i);
-      FCacheUser = true;
-      FCacheKey = key;
-      Transparency tr = cache->Objects(i).Transp;
-      if (tr == Transparency::TGif || tr == Transparency::TPng) Transparent = tr;
-    }
+  TStringBitmapList* cache = doc->BitmapList;
+  int i = cache ? cache->IndexOf(UName) : -1;
+  if (i >= 0 && cache->Objects(i).MImage.get() == AnImage) {
+    // The image request that brought it took this picture's use of the entry.
+    FCacheUser = true;
+    FCacheKey = UName;
+    Transparency tr = cache->Objects(i).Transp;
+    if (tr == Transparency::TGif || tr == Transparency::TPng) Transparent = tr;
+  } else if (AMask && Transparent == Transparency::NotTransp) {
+    Transparent = Transparency::TGif;  // the caller's own image with its mask
   }
-  if (AMask && Transparent == Transparency::NotTransp) Transparent = Transparency::TGif;
   TakeImage(AnImage, AMask, true);
   return true;
 }

@@ -538,7 +538,6 @@ TEST(ImageLater, InsertImageFillsAWaitingPicture) {
   EXPECT_TRUE(img.InsertImage(u"LATE.GIF", image, nullptr));
   EXPECT_FALSE(img.Missing);
   EXPECT_EQ(img.Image, image);
-  EXPECT_EQ(d.Cache.Objects(0).UsageCount, 2);  // the picture is one more user
   EXPECT_FALSE(img.InsertImage(u"LATE.GIF", image, nullptr));  // no longer waiting
 
   img.DrawLogic(&d.Doc, canvas, nullptr, 300, 0);
@@ -546,28 +545,26 @@ TEST(ImageLater, InsertImageFillsAWaitingPicture) {
   EXPECT_EQ(img.ImageHeight, 10);
 }
 
-TEST(ImageLater, PicturesReleaseTheirCacheEntry) {
+// The request that delivers a late image takes one use of the cache entry for each waiting
+// picture; each picture gives its use back when it goes or shows another image.
+TEST(ImageLater, PicturesGiveBackTheirUseOfTheCacheEntry) {
   test::TTestDocument d;
   auto bmp = test::Picture(30, 10);
   TBitmap* image = bmp.get();
   d.Cache.AddObject(u"LATE.GIF", std::make_unique<TBitmapItem>(std::move(bmp), nullptr, Transparency::NotTransp));
-  {
-    auto L = Attributes({{SrcSy, "late.gif"}});
-    TImageObj img(&d.Doc, 0, L.get());
-    img.Missing = true;
-    ASSERT_TRUE(img.InsertImage(u"LATE.GIF", image, nullptr));
-    EXPECT_EQ(d.Cache.Objects(0).UsageCount, 2);
+  d.Cache.GetImage(0);  // two requests: two pictures waited
+  ASSERT_EQ(d.Cache.Objects(0).UsageCount, 2);
+  auto L = Attributes({{SrcSy, " late.gif"}});
+  auto first = std::make_unique<TImageObj>(&d.Doc, 0, L.get());
+  TImageObj second(&d.Doc, 1, L.get());
+  for (TImageObj* p : {first.get(), &second}) {
+    p->Missing = true;
+    ASSERT_TRUE(p->InsertImage(u"LATE.GIF", image, nullptr));
   }
+  first.reset();
   EXPECT_EQ(d.Cache.Objects(0).UsageCount, 1);
-  {
-    auto L = Attributes({{SrcSy, "late.gif"}});
-    TImageObj img(&d.Doc, 0, L.get());
-    img.Missing = true;
-    ASSERT_TRUE(img.InsertImage(u"LATE.GIF", image, nullptr));
-    img.ReplaceImage(test::FramesGif(1));  // another picture now: the entry is let go at once
-    EXPECT_EQ(d.Cache.Objects(0).UsageCount, 1);
-  }
-  EXPECT_EQ(d.Cache.Objects(0).UsageCount, 1);
+  second.ReplaceImage(test::FramesGif(1));
+  EXPECT_EQ(d.Cache.Objects(0).UsageCount, 0);
 }
 
 TEST(ImageLater, ANullImageShowsTheErrorPictureAndGifsAreCopied) {

@@ -7,6 +7,7 @@
 #include "images/TMapItem.h"
 #include "layout/TSectionList.h"
 #include "platform/Canvas.h"
+#include "platform/DocContext.h"
 #include "platform/MulDiv.h"
 #include "reader/HtmlUtils.h"
 #include "reader/TAttribute.h"
@@ -99,7 +100,7 @@ void TFloatingObj::ProcessProperties(TProperties& Prop) {
   TVMarginArray vm;
   Prop.GetVMarginArray(vm);
   TMarginArray m{};
-  ConvInlineMargArray(vm, 200, 200, Prop.EmSize, Prop.ExSize, m);
+  ConvInlineMargArray(Prop.Context(), vm, 200, 200, Prop.EmSize, Prop.ExSize, m);
   if (m[MarginLeft] != IntNull) HSpaceL = m[MarginLeft];
   if (m[MarginRight] != IntNull) HSpaceR = m[MarginRight];
   if (m[MarginTop] != IntNull) VSpaceT = m[MarginTop];
@@ -219,11 +220,11 @@ void TImageObjList::CopyFrom(TSectionList* AMasterList, const TImageObjList& T) 
 
 // ---- ALT texts ----
 
-void SelectAltFont(TSectionList*, TCanvas& Canvas) {
-  if (!HasScreenFonts()) return;
-  TFontSystem& fonts = ScreenFonts();
-  TFontSpec spec{u"Arial", -MulDiv(8, fonts.PixelsPerInch(), 72), 0, DEFAULT_CHARSET};
-  Canvas.SelectFont(std::shared_ptr<const TPlatformFont>(fonts.CreateFont(spec)));
+void SelectAltFont(TSectionList* Document, TCanvas& Canvas) {
+  if (!Document || !Document->Context().HasFonts()) return;
+  TDocContext& context = Document->Context();
+  TFontSpec spec{u"Arial", -MulDiv(8, context.PixelsPerInch(), 72), 0, DEFAULT_CHARSET};
+  Canvas.SelectFont(context.SharedFont(spec));
 }
 
 void WrapTextW(TCanvas& Canvas, int X1, int Y1, int X2, int Y2, const std::u16string& S) {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "images/DisplayState.h"
 #include "images/ImageDraw.h"
 #include "images/ImageLoad.h"
 #include "images/TGIFImage.h"
@@ -22,25 +21,6 @@
 namespace engine {
 
 namespace {
-
-int ColorBitsOf(const TSectionList&) { return DisplayState().ColorBits; }
-std::shared_ptr<const TPalette> SharedPaletteOf(const TSectionList&) { return DisplayState().ThePalette; }
-
-// An image from the bytes of a file: a GIF of several frames animates, one of a single frame
-// becomes a plain bitmap; other kinds as the stream loader makes them. Null when undecodable.
-std::unique_ptr<TGraphic> DecodeImage(const TSectionList&, const std::string& Bytes, Transparency& Transparent,
-                                      std::unique_ptr<TBitmap>& Mask) {
-  Mask.reset();
-  ImageType kind = KindOfImage(Bytes);
-  if (kind == ImageType::Gif || kind == ImageType::Gif89) {
-    bool nonAnimated = true;
-    if (auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, Bytes)) {
-      if (nonAnimated) return GifToBitmap(*gif, Transparent, Mask);
-      return gif;
-    }
-  }
-  return GetImageAndMaskFromStream(&Bytes, Transparent, Mask);
-}
 
 bool HasPercent(const TAttribute& A) { return A.Name.find('%') != std::string::npos; }
 
@@ -455,8 +435,8 @@ TBitmap* TImageObj::GetBitmap() {
     FBitmap = std::make_unique<TBitmap>(gp->Bitmap());
   } else if (auto* bmp = dynamic_cast<TBitmap*>(Image)) {
     FBitmap = std::make_unique<TBitmap>(*bmp);
-    if (ParentSectionList && ColorBitsOf(*ParentSectionList) == 8)
-      FBitmap->SetPalette(SharedPaletteOf(*ParentSectionList));
+    if (ParentSectionList && ParentSectionList->Context().ColorBits() == 8)
+      FBitmap->SetPalette(ParentSectionList->Context().SharedPalette());
   }
   return FBitmap.get();
 }
@@ -523,7 +503,7 @@ bool TImageObj::ReplaceImage(const std::string& NewImage) {
   if (!doc || doc->IsCopy) return false;
   Transparency tr = Transparent;
   std::unique_ptr<TBitmap> mask;
-  std::unique_ptr<TGraphic> image = DecodeImage(*doc, NewImage, tr, mask);
+  std::unique_ptr<TGraphic> image = LoadImageFromStream(doc->Context(), NewImage, tr, mask);
   ReleaseImage();
   Missing = false;
   ImageKnown = false;

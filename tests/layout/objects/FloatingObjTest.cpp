@@ -4,6 +4,7 @@
 #include "layout/TFloatingObj.h"
 #include "layout/objects/ObjectsTestSupport.h"
 #include "platform/fake/FakeCanvas.h"
+#include "platform/fake/FakeFontSystem.h"
 #include "styles/TProperties.h"
 
 namespace engine {
@@ -145,7 +146,8 @@ TEST(FloatingStyle, AlignmentSpacingSizeAndBorder) {
     SCOPED_TRACE(c.name);
     auto L = Attributes(c.attrs);
     TImageObj img(nullptr, 0, L.get());
-    TProperties prop;
+    TFakeDocContext context;
+    TProperties prop(context);
     prop.EmSize = 16;
     prop.ExSize = 8;
     for (const auto& [index, value] : c.props) prop.Props[index] = TPropValue(value);
@@ -163,7 +165,8 @@ TEST(FloatingStyle, AlignmentSpacingSizeAndBorder) {
 }
 
 TEST(FloatingStyle, TitleFromTheStyleOnlyWhenNoneWasGiven) {
-  TProperties prop;
+  TFakeDocContext context;
+  TProperties prop(context);
   prop.PropTitle = u"from style";
   TImageObj untitled(nullptr, 0, nullptr);
   untitled.ProcessProperties(prop);
@@ -177,7 +180,8 @@ TEST(FloatingStyle, TitleFromTheStyleOnlyWhenNoneWasGiven) {
 TEST(FloatingStyle, BoxBorderStyleDropsThePictureFrame) {
   auto L = Attributes({{BorderSy, "4"}});
   TImageObj img(nullptr, 0, L.get());
-  TProperties prop;
+  TFakeDocContext context;
+  TProperties prop(context);
   prop.Props[PropIndices::BorderStyle] = TPropValue(u"none");
   img.ProcessProperties(prop);
   EXPECT_TRUE(img.NoBorder);
@@ -357,7 +361,8 @@ TEST(PanelAttributes, NamesAltAlignAndSpacing) {
 // "auto" asks a panel for nothing: it keeps the control's size instead of a negative one.
 TEST(PanelSize, AutoFromTheStyleKeepsTheControlSize) {
   TPanelObj panel(nullptr, 0, nullptr, nullptr, false);
-  TProperties prop;
+  TFakeDocContext context;
+  TProperties prop(context);
   prop.Props[PropIndices::Width] = TPropValue(u"auto");
   panel.ProcessProperties(prop);
   EXPECT_EQ(panel.SpecWidth, 0);

@@ -34,7 +34,7 @@ TEST(PanelHost, ThePanelElementRaisesTheCreateEvent) {
   EXPECT_EQ(panel.Panel.get(), &control);
   EXPECT_EQ(control.Name, "chart");
   EXPECT_EQ(control.Color, clWhite);
-  EXPECT_TRUE(control.FVisible);
+  EXPECT_TRUE(static_cast<TPanelControl&>(control).FVisible);  // the host wants it shown
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0].Name, "chart");
   EXPECT_EQ(created[0].Type, "bars");

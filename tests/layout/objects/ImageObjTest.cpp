@@ -8,6 +8,7 @@
 #include "images/TGIFImage.h"
 #include "images/TMapItem.h"
 #include "layout/TFloatingObj.h"
+#include "layout/TFormControlObj.h"
 #include "layout/objects/DocumentTestSupport.h"
 #include "platform/fake/FakeCanvas.h"
 
@@ -645,6 +646,66 @@ TEST(ImageCopy, GetBitmapGivesAPlainBitmapOfThePicture) {
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->Width(), 2);
   EXPECT_EQ(frame->PixelColor(0, 0), RGB(0, 0, 0xFF));  // frame 2 is blue
+}
+
+// A print copy shares the original's images and gives back no use of the cache.
+TEST(ImageCopy, PrintCopiesShareImagesAndReleaseNothing) {
+  test::TTestDocument d;
+  auto bmp = test::Picture(30, 10);
+  TBitmap* image = bmp.get();
+  d.Cache.AddObject(u"A.PNG", std::make_unique<TBitmapItem>(std::move(bmp), nullptr, Transparency::NotTransp));
+  auto L = Attributes({{SrcSy, "a.png"}, {WidthSy, "60"}, {IsMapSy, ""}});
+  TImageObj original(&d.Doc, 5, L.get());
+  original.Missing = true;
+  ASSERT_TRUE(original.InsertImage(u"A.PNG", image, nullptr));
+  test::TTestDocument printing;
+  printing.Doc.IsCopy = true;
+  {
+    auto copy = original.CreateCopy(&printing.Doc);
+    auto& c = static_cast<TImageObj&>(*copy);
+    EXPECT_EQ(c.Image, image);
+    EXPECT_EQ(c.Pos, 5);
+    EXPECT_EQ(c.SpecWidth, 60);
+    EXPECT_TRUE(c.IsMap);
+    EXPECT_EQ(c.ParentSectionList, &printing.Doc);
+    TFakeCanvas canvas;
+    c.DrawLogic(&printing.Doc, canvas, nullptr, 300, 0);
+    EXPECT_EQ(c.ImageWidth, 60);
+    EXPECT_EQ(c.ImageHeight, 20);
+  }
+  EXPECT_EQ(d.Cache.Objects(0).UsageCount, 1);
+}
+
+// Printing draws an animated picture's first frame as a plain bitmap.
+TEST(ImageCopy, PrintedGifIsItsFirstFrame) {
+  test::TTestDocument d;
+  TImageObj original(&d.Doc, 0, nullptr);
+  original.ReplaceImage(test::FramesGif(3));
+  test::TTestDocument printing;
+  printing.Doc.IsCopy = true;
+  auto copy = original.CreateCopy(&printing.Doc);
+  auto& c = static_cast<TImageObj&>(*copy);
+  TFakeCanvas canvas;
+  c.DrawLogic(&printing.Doc, canvas, nullptr, 300, 0);
+  canvas.Lines.clear();
+  c.Draw(canvas, 10, 0, 20, nullptr);
+  EXPECT_EQ(canvas.DrawLines(), std::vector<std::string>{"StretchDraw 10,18,12,20 from 0,0,2,2 of 2x2 pf24bit"});
+}
+
+// An image input learns where the mouse is over its picture.
+TEST(ImageInput, ThePictureTellsTheControlThePoint) {
+  struct TImageInput : TFormControlObj {
+    using TFormControlObj::TFormControlObj;
+    void SetImagePoint(int X, int Y) override { Points.push_back({X, Y}); }
+    std::vector<TPoint> Points;
+  };
+  test::TTestDocument d;
+  TImageInput input(&d.Doc, 0);
+  TImageObj img(&d.Doc, 0, nullptr);
+  img.MouseAt(3, 4);  // no control yet: nothing to tell
+  img.MyFormControl = &input;
+  img.MouseAt(5, 6);
+  EXPECT_EQ(input.Points, std::vector<TPoint>{(TPoint{5, 6})});
 }
 
 }  // namespace

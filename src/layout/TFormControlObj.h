@@ -74,6 +74,10 @@ class TFormControlObj : public TIDObject {
   virtual void SetData(int Index, const std::string& V) {}
   virtual void SetDataInit() {}
   virtual void SetHeightWidth(TCanvas& Canvas) {}
+
+  // The mouse is at (X, Y) inside the picture of an image input: the point a click there
+  // sends. Kept up to date by the picture (TImageObj::MouseAt); other kinds have no picture.
+  virtual void SetImagePoint(int X, int Y) {}
 };
 
 // The form controls of one text section, in position order; not owning.

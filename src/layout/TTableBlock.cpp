@@ -88,7 +88,7 @@ void TTableBlock::ReadAttributes(TAttributeList& Attr, bool PropFloats) {
         }
         break;
       case Symb::WidthSy:
-        if (a.Percent) {
+        if (AttrPercent(a)) {
           AsPercent = true;
           if (a.Value >= 1 && a.Value <= 100) WidthAttr = a.Value * 10;
         } else {
@@ -97,7 +97,7 @@ void TTableBlock::ReadAttributes(TAttributeList& Attr, bool PropFloats) {
         break;
       case Symb::HeightSy:
         if (MargArrayO[Height].Is(IntNull) || MargArrayO[Height].IsEmpty()) {
-          if (a.Percent) MargArrayO[Height] = TPropValue(std::u16string(AttrText(a)));
+          if (AttrPercent(a)) MargArrayO[Height] = TPropValue(std::u16string(AttrText(a)));
           else MargArrayO[Height] = TPropValue(std::min(a.Value, TableMaxLength));
         }
         break;

@@ -61,7 +61,7 @@ void TCellObj::ReadAttributes(TAttributeList& Attr, std::u16string& BkImageName)
         if (a.Value >= 2) RowSpan = std::min(a.Value, TableMaxRowSpan);
         break;
       case Symb::WidthSy:
-        if (a.Percent) {
+        if (AttrPercent(a)) {
           if (a.Value >= 1 && a.Value <= 100) {
             WidthAttr = a.Value * 10;
             AsPercent = true;
@@ -71,7 +71,7 @@ void TCellObj::ReadAttributes(TAttributeList& Attr, std::u16string& BkImageName)
         }
         break;
       case Symb::HeightSy:
-        if (a.Percent) SpecHtPercent = std::clamp(a.Value, 0, 100);
+        if (AttrPercent(a)) SpecHtPercent = std::clamp(a.Value, 0, 100);
         else SpecHt = std::min(a.Value, TableMaxLength);
         break;
       default: break;
@@ -86,12 +86,14 @@ void TCellObj::ReadProperties(TProperties& Prop, std::u16string& BkImageName) {
   EmSize = Prop.EmSize;
   ExSize = Prop.ExSize;
   BorderStyle = Prop.GetBorderStyle();
-  Prop.GetVMarginArray(MargArrayO);
+  MargArrayO = std::make_unique<TVMarginArray>();
+  const TVMarginArray& specified = *MargArrayO;
+  Prop.GetVMarginArray(*MargArrayO);
   int autoCount = 0;
-  ConvMargArray(Prop.Context(), MargArrayO, 100, 0, EmSize, ExSize, BorderStyle, autoCount, MargArray);
+  ConvMargArray(Prop.Context(), specified, 100, 0, EmSize, ExSize, BorderStyle, autoCount, MargArray);
   // Against a base of 100 a percentage width converts to its own number.
   if (MargArray[Width] > 0) {
-    bool percentage = MargArrayO[Width].IsString() && MargArrayO[Width].Str().find(u'%') != std::u16string::npos;
+    bool percentage = specified[Width].IsString() && specified[Width].Str().find(u'%') != std::u16string::npos;
     if (!percentage) {
       WidthAttr = std::min(MargArray[Width], TableMaxLength);
       AsPercent = false;
@@ -109,7 +111,7 @@ void TCellObj::ReadProperties(TProperties& Prop, std::u16string& BkImageName) {
   std::u16string image;
   if (Prop.GetBackgroundImage(image) && !image.empty()) BkImageName = image;
   // A padding given as a percentage, or not at all, comes back negative: the table's padding.
-  ConvMargArrayForCellPadding(Prop.Context(), MargArrayO, EmSize, ExSize, MargArray);
+  ConvMargArrayForCellPadding(Prop.Context(), specified, EmSize, ExSize, MargArray);
   PadTop = MargArray[PaddingTop];
   PadRight = MargArray[PaddingRight];
   PadBottom = MargArray[PaddingBottom];
@@ -129,7 +131,8 @@ TCellObj::TCellObj(TSectionList* AMasterList, const TCellObj& T)
       AsPercent(T.AsPercent), EmSize(T.EmSize), ExSize(T.ExSize), PRec(T.PRec), PadTop(T.PadTop),
       PadRight(T.PadRight), PadBottom(T.PadBottom), PadLeft(T.PadLeft), BrdTop(T.BrdTop), BrdRight(T.BrdRight),
       BrdBottom(T.BrdBottom), BrdLeft(T.BrdLeft), HzSpace(T.HzSpace), VrSpace(T.VrSpace), BorderStyle(T.BorderStyle),
-      MargArray(T.MargArray), MargArrayO(T.MargArrayO), NoMask(T.NoMask), BreakBefore(T.BreakBefore),
+      MargArray(T.MargArray), MargArrayO(T.MargArrayO ? std::make_unique<TVMarginArray>(*T.MargArrayO) : nullptr),
+      NoMask(T.NoMask), BreakBefore(T.BreakBefore),
       BreakAfter(T.BreakAfter), KeepIntact(T.KeepIntact) {
   if (!T.Cell) return;
   Cell = std::make_unique<TCellObjCell>(AMasterList, T.Cell->OwnersTag);
@@ -209,7 +212,7 @@ TCellList::TCellList(TAttributeList* Attr, TProperties* Prop) {
           APRec = TiledFromTopLeft();
           break;
         case Symb::HeightSy:
-          if (a.Percent) SpecRowHeightPercent = std::clamp(a.Value, 0, 100);
+          if (AttrPercent(a)) SpecRowHeightPercent = std::clamp(a.Value, 0, 100);
           else SpecRowHeight = std::min(a.Value, TableMaxLength);
           break;
         default: break;

@@ -29,6 +29,9 @@ inline int ClampEdge(int v) { return std::clamp(v, 0, MaxCellEdge); }
 // An attribute's value as 16-bit text.
 inline std::u16string AttrText(const TAttribute& a) { return MultiByteToWide(a.CodePage, a.Name); }
 
+// Whether an attribute's value is a percentage ("50%").
+inline bool AttrPercent(const TAttribute& a) { return a.Percent || a.Name.find('%') != std::string::npos; }
+
 // An attribute's value as a colour (as written in BGCOLOR and BORDERCOLOR: a name, "#rrggbb" or
 // "rrggbb"); false when it is not one.
 inline bool AttrColor(const TDocContext& context, const TAttribute& a, TColor& color) {

@@ -49,7 +49,7 @@ struct TTablePartRec {
 //   +-TableMaxLength pixels, so that no sum of a few of them leaves 32 bits.
 inline constexpr int TableMaxColSpan = 1000;
 inline constexpr int TableMaxRowSpan = 65534;
-inline constexpr int TableMaxPlaceholders = 100000;
+inline constexpr int TableMaxPlaceholders = 50000;
 inline constexpr int TableMaxNestLevel = 32;
 inline constexpr int TableMaxLength = 268435455;
 
@@ -83,7 +83,9 @@ class TCellObj {
   std::unique_ptr<TImageObj> BGImage;
   std::unique_ptr<TBitmap> TiledImage, TiledMask, FullBG;
   TMarginArray MargArray{};
-  TVMarginArray MargArrayO{};
+  // The box as specified, before conversion; only cells made from properties have one (NB: a
+  // placeholder without it takes a third of the memory).
+  std::unique_ptr<TVMarginArray> MargArrayO;
   bool NoMask = false;
   bool BreakBefore = false, BreakAfter = false, KeepIntact = false;
 

@@ -35,6 +35,8 @@ TEST_F(TableWidths, CasesWorkedOutByHand) {
       // growth room (max - min = 48) covers a quarter of it.
       {"WIDTH wider than the content: even spread", twoCols, 300, 800, {141, 157}, 300},
       {"WIDTH a little wider: spread by growth room", twoCols, 160, 800, {36, 122}, 160},
+      {"surplus 194: a quarter (48) is still covered", twoCols, 284, 800, {36, 246}, 284},
+      {"surplus 196: a quarter (49) is not", twoCols, 286, 800, {134, 150}, 286},
       {"WIDTH below the minima: the minima", twoCols, 50, 800, {36, 52}, 90},
       // A cell WIDTH in percent (25 % = 250): of the table's width when it has one.
       {"25 % cell in a 400 pixel table", {{Wide(u"ab", 250, true), C(u"abc de")}}, 400, 800, {100, 298}, 400},

@@ -207,6 +207,14 @@ void ThtmlTable::NextPrintPart(int Y, int TopBorder, int BottomBorder) {
   }
 }
 
+// The rows down to the page's end; the page breaks there and the next slice is the footer or
+// the header.
+void ThtmlTable::DrawBodyAndBreak(TCanvas& Canvas, const TRect& ARect, int Y, int TopBorder, int BottomBorder) {
+  DrawRows(Canvas, ARect, 0, static_cast<int>(Rows.size()), Y);
+  BodyBreak = ParentSectionList->PageBottom;
+  NextPrintPart(Y, TopBorder, BottomBorder);
+}
+
 // The table is printed across pages in slices that the viewer's print loop asks for through
 // the part record; the viewer finds the record through the document's PrintingTable.
 void ThtmlTable::DrawTableP(TCanvas& Canvas, const TRect& ARect, int X, int Y) {
@@ -222,10 +230,10 @@ void ThtmlTable::DrawTableP(TCanvas& Canvas, const TRect& ARect, int X, int Y) {
       bottomBorder = block->MargArray[BorderBottomWidth];
     }
   }
-  DrawPartState(Canvas, ARect, X, Y, topBorder, bottomBorder);
+  DrawPartState(Canvas, ARect, Y, topBorder, bottomBorder);
 }
 
-void ThtmlTable::DrawPartState(TCanvas& Canvas, const TRect& ARect, int, int Y, int TopBorder, int BottomBorder) {
+void ThtmlTable::DrawPartState(TCanvas& Canvas, const TRect& ARect, int Y, int TopBorder, int BottomBorder) {
   TSectionList& doc = *ParentSectionList;
   TTablePartRec& p = *TablePartRec;
   const int n = static_cast<int>(Rows.size());
@@ -254,9 +262,7 @@ void ThtmlTable::DrawPartState(TCanvas& Canvas, const TRect& ARect, int, int Y, 
         return;
       }
       doc.PageBottom -= FootHeight + CellSpacing + BottomBorder + 5;
-      DrawRows(Canvas, ARect, 0, n, Y);
-      BodyBreak = doc.PageBottom;
-      NextPrintPart(Y, TopBorder, BottomBorder);
+      DrawBodyAndBreak(Canvas, ARect, Y, TopBorder, BottomBorder);
       return;
     }
     case TablePartType::DoHead:
@@ -272,19 +278,16 @@ void ThtmlTable::DrawPartState(TCanvas& Canvas, const TRect& ARect, int, int Y, 
         return;
       }
       doc.PageBottom = doc.PageBottom - p.FootHeight + std::max(CellSpacing, 1) - BottomBorder;
-      DrawRows(Canvas, ARect, 0, n, Y);
-      BodyBreak = doc.PageBottom;
-      NextPrintPart(Y, TopBorder, BottomBorder);
+      DrawBodyAndBreak(Canvas, ARect, Y, TopBorder, BottomBorder);
       return;
     case TablePartType::DoBody2:
-      DrawRows(Canvas, ARect, 0, n, Y);
       if (fits) {
+        DrawRows(Canvas, ARect, 0, n, Y);
         p.TablePart = TablePartType::Normal;
         doc.PrintingTable = nullptr;
         return;
       }
-      BodyBreak = doc.PageBottom;
-      NextPrintPart(Y, TopBorder, BottomBorder);
+      DrawBodyAndBreak(Canvas, ARect, Y, TopBorder, BottomBorder);
       return;
     case TablePartType::DoBody3: return;
     case TablePartType::DoFoot:

@@ -102,6 +102,18 @@ void ScaleSpan(std::vector<int>& W, int I, int Span, int Need, std::int64_t Tot)
   if (sum < Need) Grow(W[I], Need - sum);
 }
 
+// The fixed-width algorithm's spans: columns that together lack width for the cell grow in
+// proportion to what they have; columns with nothing yet leave it all to the first.
+void GrowSpanTo(std::vector<int>& W, int I, int Span, int Need) {
+  std::int64_t tot = Sum(W, I, Span);
+  if (tot >= Need) return;
+  if (tot <= 0) {
+    W[I] = Need;
+    return;
+  }
+  for (int n = I; n < I + Span; ++n) Grow(W[n], MulDivL(W[n], Need - tot, tot));
+}
+
 }  // namespace
 
 // All requirements start again; the row heights go with them, except that tables nested
@@ -175,22 +187,8 @@ void ThtmlTable::GetMinMaxAbs(TCanvas& Canvas, int& TotalMinWidth, int& TotalMax
       mn = std::max(mn, c.WidthAttr);
       mx = std::max(mn, c.WidthAttr);
     }
-    std::int64_t totMin = Sum(MinWidths, I, span);
-    if (totMin < mn) {
-      if (totMin > 0) {
-        for (int n = I; n < I + span; ++n) Grow(MinWidths[n], MulDivL(MinWidths[n], mn - totMin, totMin));
-      } else {
-        MinWidths[I] = mn;
-      }
-    }
-    std::int64_t totMax = Sum(MaxWidths, I, span);
-    if (totMax < mx) {
-      if (totMax > 0) {
-        for (int n = I; n < I + span; ++n) Grow(MaxWidths[n], MulDivL(MaxWidths[n], mx - totMax, totMax));
-      } else {
-        MaxWidths[I] = mx;
-      }
-    }
+    GrowSpanTo(MinWidths, I, span, mn);
+    GrowSpanTo(MaxWidths, I, span, mx);
   }
   TotalMinWidth = ClampLength(SumAll(MinWidths));
   TotalMaxWidth = ClampLength(SumAll(MaxWidths));

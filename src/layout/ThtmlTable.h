@@ -237,7 +237,8 @@ class ThtmlTable : public TSectionBase {
   void DrawTable(TCanvas& Canvas, const TRect& ARect, int X, int Y);
   void DrawTableP(TCanvas& Canvas, const TRect& ARect, int X, int Y);
   void DrawRows(TCanvas& Canvas, const TRect& ARect, int FirstRow, int EndRow, int Y);
-  void DrawPartState(TCanvas& Canvas, const TRect& ARect, int X, int Y, int TopBorder, int BottomBorder);
+  void DrawPartState(TCanvas& Canvas, const TRect& ARect, int Y, int TopBorder, int BottomBorder);
+  void DrawBodyAndBreak(TCanvas& Canvas, const TRect& ARect, int Y, int TopBorder, int BottomBorder);
   void NextPrintPart(int Y, int TopBorder, int BottomBorder);
   // The cell whose slot holds the document point, or null (hit tests).
   TCellObj* CellAt(int X, int Y) const;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "images/ImageTypes.h"
+#include "images/TGIFImage.h"
 #include "layout/LayoutTypes.h"
+#include "layout/TFloatingObj.h"
 #include "layout/TSectionList.h"
 #include "layout/TableUtil.h"
 #include "layout/ThtmlTable.h"
@@ -58,23 +61,120 @@ void TCellObj::Draw(TCanvas& Canvas, const TRect& ARect, int X, int Y, int CellS
   DrawFrame(Canvas, borderBox, padBox, X, yo, Border, Light, Dark);
 }
 
-// The background colour over the visible padding box. A cell framed by the table's border
-// reaches one pixel left and up under the frame; a cell with its own border one pixel right
-// and down under each bottom or right side that has a width.
-// FIXME: cell background pictures are laid out but not painted yet.
-void TCellObj::DrawBackground(TCanvas& Canvas, const TRect&, const TRect& PadBox, int FT, int IH, bool Border) {
-  if (!Cell->BkGnd || IH <= 0) return;
-  TRect r{PadBox.Left, FT, PadBox.Right, FT + IH};
-  if (BorderStyle == BorderStyleType::bssNone) {
-    if (Border) {
-      --r.Left;
-      --r.Top;
-    }
-  } else {
-    if (BrdRight > 0) ++r.Right;
-    if (BrdBottom > 0) ++r.Bottom;
+// The picture of a background and its mask (null when it has none): a bitmap, a PNG's bitmap
+// (its alpha blends) or a GIF's current frame.
+static void BackgroundBitmap(TGraphic* image, TBitmap* mask, const TBitmap*& bmp, const TBitmap*& bmpMask) {
+  bmp = bmpMask = nullptr;
+  if (auto* b = dynamic_cast<TBitmap*>(image)) {
+    bmp = b;
+    bmpMask = mask;
+  } else if (auto* png = dynamic_cast<TgpImage*>(image)) {
+    bmp = &png->Bitmap();
+  } else if (auto* gif = dynamic_cast<TGIFImage*>(image)) {
+    bmp = gif->MaskedBitmap();
+    bmpMask = gif->Mask();
   }
-  Canvas.FillRect(r, Cell->MasterList->Context().PaletteRelative(Cell->BkColor));
+  if (bmp && bmp->Empty()) bmp = nullptr;
+  if (!bmp || (bmpMask && (bmpMask->Width() != bmp->Width() || bmpMask->Height() != bmp->Height()))) bmpMask = nullptr;
+}
+
+// b repeated nx times across and ny times down.
+static TBitmap Repeated(const TBitmap& b, int nx, int ny) {
+  TBitmap out;
+  if (!out.SetSize(b.Width() * nx, b.Height() * ny, b.PixelFormat())) return out;
+  out.SetPalette(b.Palette());
+  for (int y = 0; y < out.Height(); ++y) {
+    const int sy = y % b.Height();
+    if (b.Wide()) {
+      std::uint32_t* d = out.Line32(y);
+      const std::uint32_t* src = b.Line32(sy);
+      for (int x = 0; x < out.Width(); ++x) d[x] = src[x % b.Width()];
+    } else {
+      std::uint8_t* d = out.Line8(y);
+      const std::uint8_t* src = b.Line8(sy);
+      for (int x = 0; x < out.Width(); ++x) d[x] = src[x % b.Width()];
+    }
+  }
+  return out;
+}
+
+// Where the first tile of one axis starts in a box Size long, for a picture Image long.
+static int TileStart(const PositionRec& p, int Size, int Image) {
+  int start = 0;
+  switch (p.PosType) {
+    case TBackgroundPosKind::pTop:
+    case TBackgroundPosKind::pLeft: start = 0; break;
+    case TBackgroundPosKind::pCenter: start = Size / 2 - Image / 2; break;
+    case TBackgroundPosKind::pBottom:
+    case TBackgroundPosKind::pRight: start = Size - Image; break;
+    case TBackgroundPosKind::pPercent: start = static_cast<int>(static_cast<std::int64_t>(Size - Image) * p.Value / 100); break;
+    case TBackgroundPosKind::pDim: start = p.Value; break;
+  }
+  start = std::clamp(start, -Image, std::max(-Image, Size));
+  if (p.RepeatD && Image > 0) start -= ((start + Image - 1) / Image) * Image;  // back to at most 0
+  return start;
+}
+
+// The cell's background picture, tiled over the visible part of its padding box. Tiny
+// pictures are first repeated into a tile of at least 64 pixels each way along the axes they
+// repeat on, so that a screen takes a bounded number of draws; the tile is kept until the
+// next layout finds the picture again.
+void TCellObj::DrawBackgroundImage(TCanvas& Canvas, const TRect& PadBox, int FT, int IH) {
+  if (BGImage->Missing) return;  // still awaited
+  const TBitmap *bmp = nullptr, *mask = nullptr;
+  BackgroundBitmap(BGImage->Image, BGImage->Mask, bmp, mask);
+  if (!bmp) return;
+  const bool rx = PRec[0].RepeatD, ry = PRec[1].RepeatD;
+  if (NeedDoImageStuff || !TiledImage) {
+    int nx = rx ? std::max(1, 64 / bmp->Width()) : 1, ny = ry ? std::max(1, 64 / bmp->Height()) : 1;
+    TiledImage = std::make_unique<TBitmap>(Repeated(*bmp, nx, ny));
+    TiledMask = mask ? std::make_unique<TBitmap>(Repeated(*mask, nx, ny)) : nullptr;
+    NeedDoImageStuff = false;
+  }
+  const TBitmap& tile = *TiledImage;
+  if (tile.Empty()) return;
+  const int iw = PadBox.Width(), ih = PadBox.Height();
+  const int tw = tile.Width(), th = tile.Height();
+  const TRect visible{PadBox.Left, FT, PadBox.Right, FT + IH};
+  TClipGuard clip(Canvas);
+  Canvas.IntersectClipRect(visible);
+  const int x0 = TileStart(PRec[0], iw, bmp->Width()), y0 = TileStart(PRec[1], ih, bmp->Height());
+  for (int y = y0; y < ih && (ry || y == y0); y += th) {
+    if (PadBox.Top + y + th <= visible.Top) continue;
+    if (PadBox.Top + y >= visible.Bottom) break;
+    for (int x = x0; x < iw && (rx || x == x0); x += tw) {
+      TRect dest{PadBox.Left + x, PadBox.Top + y, PadBox.Left + x + tw, PadBox.Top + y + th};
+      if (TiledMask) Canvas.StretchDrawMasked(dest, tile, TRect{0, 0, tw, th}, *TiledMask);
+      else Canvas.StretchDraw(dest, tile, TRect{0, 0, tw, th});
+    }
+  }
+}
+
+// The background colour over the visible padding box, then the picture over it. A cell framed
+// by the table's border reaches one pixel left and up under the frame; a cell with its own
+// border one pixel right and down under each bottom or right side that has a width.
+void TCellObj::DrawBackground(TCanvas& Canvas, const TRect&, const TRect& PadBox, int FT, int IH, bool Border) {
+  if (IH <= 0) return;
+  if (Cell->BkGnd) {
+    TRect r{PadBox.Left, FT, PadBox.Right, FT + IH};
+    if (BorderStyle == BorderStyleType::bssNone) {
+      if (Border) {
+        --r.Left;
+        --r.Top;
+      }
+    } else {
+      if (BrdRight > 0) ++r.Right;
+      if (BrdBottom > 0) ++r.Bottom;
+    }
+    Canvas.FillRect(r, Cell->MasterList->Context().PaletteRelative(Cell->BkColor));
+  }
+  if (BGImage && Cell->MasterList->ShowImages) {
+    try {
+      DrawBackgroundImage(Canvas, PadBox, FT, IH);
+    } catch (...) {
+      // A background picture that cannot be painted leaves the cell without it.
+    }
+  }
 }
 
 // The cell's CSS border, or in a bordered table the sunken one-pixel frame of a cell that has

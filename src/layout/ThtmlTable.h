@@ -106,6 +106,7 @@ class TCellObj {
   void ReadAttributes(TAttributeList& Attr, std::u16string& BkImageName);
   void ReadProperties(TProperties& Prop, std::u16string& BkImageName);
   void DrawBackground(TCanvas& Canvas, const TRect& ARect, const TRect& PadBox, int FT, int IH, bool Border);
+  void DrawBackgroundImage(TCanvas& Canvas, const TRect& PadBox, int FT, int IH);
   void DrawFrame(TCanvas& Canvas, const TRect& BorderBox, const TRect& PadBox, int X, int YO, bool Border,
                  TColor Light, TColor Dark);
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "TableFixture.h"
+#include "layout/TFloatingObj.h"
 
 namespace engine::tabletest {
 namespace {
@@ -67,6 +68,53 @@ TEST_F(TableDraw, BackgroundUnderTheTableFrame) {
   Paint(*t, TRect{0, 0, 800, 600});
   // Slot 38 wide (16 x 2 + padding 2 + frame 2 + spacing 2), row 22 high.
   EXPECT_EQ(Painted("FillRect"), (std::vector<std::string>{"FillRect 2,2,37,21 #0000FF"}));
+}
+
+// A background picture is tiled over the padding box (34 x 18 here) from its position; a
+// small picture is first repeated into a tile of 64 pixels each way.
+TEST_F(TableDraw, BackgroundPicture) {
+  TBitmap picture;
+  ASSERT_TRUE(picture.SetSize(4, 4, TPixelFormat::pf24bit));
+  struct Case {
+    const char* name;
+    PtPositionRec position;
+    std::vector<std::string> draws;
+  };
+  PositionRec tiled{TBackgroundPosKind::pDim, 0, true, false};
+  PositionRec centred{TBackgroundPosKind::pCenter, 0, false, false};
+  PositionRec at30{TBackgroundPosKind::pDim, 30, true, false};
+  const Case cases[] = {
+      {"tiled from the top left", {tiled, tiled}, {"StretchDraw 2,2,66,66 from 0,0,64,64 of 64x64 pf24bit"}},
+      {"once, centred", {centred, centred}, {"StretchDraw 17,9,21,13 from 0,0,4,4 of 4x4 pf24bit"}},
+      // Across from 30, moved back a whole picture at a time to start at or left of the box.
+      {"tiled across from 30", {at30, centred}, {"StretchDraw 0,9,64,13 from 0,0,64,4 of 64x4 pf24bit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = Make({{C(u"ab")}});
+    TCellObj& cell = *t->Rows[0]->Cells[0];
+    cell.BGImage = TImageObj::SimpleCreate(&Doc, u"tile.gif");
+    cell.BGImage->Image = &picture;
+    cell.PRec = c.position;
+    LayOut(*t, 38);
+    EXPECT_TRUE(cell.NeedDoImageStuff);
+    Paint(*t, TRect{0, 0, 800, 600});
+    EXPECT_EQ(Painted("StretchDraw"), c.draws);
+    cell.BGImage->Image = nullptr;  // the picture belongs to the test
+  }
+}
+
+// A row's BACKGROUND goes to its cells without a picture of their own; a picture that cannot
+// be had is dropped at layout.
+TEST_F(TableDraw, RowPictureGoesToTheCells) {
+  auto t = Make({{C(u"ab")}});
+  t->Rows[0]->BkImage = u"row.gif";
+  t->AddDummyCells();
+  TCellObj& cell = *t->Rows[0]->Cells[0];
+  ASSERT_NE(cell.BGImage, nullptr);
+  EXPECT_EQ(cell.BGImage->Source, u"row.gif");
+  LayOut(*t, 38);
+  EXPECT_EQ(cell.BGImage, nullptr);
 }
 
 // A cell with a thin solid border of one colour gets a one-pixel frame.

@@ -2,6 +2,7 @@
 // its padding (1 above, 1 below) and a row the spacing of 2 above its cells; the table adds 2
 // below the last row.
 #include "TableFixture.h"
+#include "layout/LayoutDump.h"
 
 namespace engine::tabletest {
 namespace {
@@ -150,6 +151,38 @@ TEST_F(TableHeights, HeaderAndFooterRows) {
   noBody->Rows[0]->RowType = TRowType::THead;
   LayOut(*noBody, 100);
   EXPECT_FALSE(noBody->HeadOrFoot);
+}
+
+// A table in a cell: the inner table ("ab", 38 wide) sets the outer column (42); it is laid
+// out at its final place in the outer table's second pass, and its cell inside it again.
+TEST_F(TableHeights, NestedTable) {
+  auto outer = MakeNested(Doc, Prop, 2, u"ab");
+  ThtmlTable& inner = *Content(*outer, 0, 0).Nested;
+  int mn = 0, mx = 0;
+  outer->MinMaxWidth(Canvas, mn, mx);
+  EXPECT_EQ(mn, 44);
+  EXPECT_EQ(mx, 44);
+  EXPECT_EQ(LayOut(*outer, 44), 28);
+  EXPECT_EQ(outer->Widths, (std::vector<int>{42}));
+  EXPECT_EQ(inner.Widths, (std::vector<int>{36}));
+  EXPECT_EQ(inner.YDraw, 3);
+  EXPECT_EQ(inner.SectionHeight, 22);
+  EXPECT_EQ(Content(inner, 0, 0).Layouts.back().Y, 6);
+
+  Paint(*outer, TRect{0, 0, 800, 600});
+  EXPECT_EQ(inner.DrawX, 3);
+  EXPECT_EQ(Content(inner, 0, 0).Draws.at(0).X, 6);
+
+  TLayoutDump dump;
+  outer->Dump(dump);
+  EXPECT_EQ(dump.Text(),
+            "ThtmlTable top=0 bot=28 left=0\n"
+            "  row 0\n"
+            "    cell 0 x=2 y=2 w=40 h=24\n"
+            "      ThtmlTable top=3 bot=25 left=0\n"
+            "        row 0\n"
+            "          cell 0 x=2 y=5 w=34 h=18\n"
+            "            TSectionBase top=6 bot=22 left=0\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Subcommands of vellorin-tool. Each one lives in its own file and registers itself with a
-// static TToolCommandRegistration; the tool's main dispatches on the first argument.
+// static TToolCommandRegistration; the tool's main dispatches on the first argument. Each
+// also has its part in the manual page, resources/vellorin-tool.1.in (the package's test
+// looks for every subcommand there).
 
 #include <functional>
 #include <string>

@@ -15,8 +15,10 @@ const QColor kBlue(40, 104, 196);
 const QColor kAmber(246, 166, 35);
 const QColor kFlame(255, 214, 102);
 
+}  // namespace
+
 // The logo: an amber rounded square holding a white "B".
-void PaintLogo(QPainter& p, const QRectF& r) {
+void PaintProductLogo(QPainter& p, const QRectF& r) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   const qreal s = r.width();
@@ -57,11 +59,13 @@ void PaintLogo(QPainter& p, const QRectF& r) {
   p.restore();
 }
 
+namespace {
+
 QPixmap LogoPixmap(int size) {
   QPixmap pm(size, size);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
-  PaintLogo(p, QRectF(0, 0, size, size));
+  PaintProductLogo(p, QRectF(0, 0, size, size));
   return pm;
 }
 
@@ -95,7 +99,7 @@ QPixmap MainBackground(int width, int height, int viewerLeft, int viewerTop, int
   for (int i = 0; i < 4; ++i)
     p.drawEllipse(QPointF(width * 0.95, height * 1.05), 160.0 + 70 * i, 160.0 + 70 * i);
 
-  PaintLogo(p, QRectF(24, 22, 64, 64));
+  PaintProductLogo(p, QRectF(24, 22, 64, 64));
   QFont title("Arial");
   title.setPixelSize(34);
   title.setBold(true);
@@ -129,7 +133,7 @@ QPixmap SettingsPicture(int width, int height) {
   p.setPen(QPen(QColor(255, 255, 255, 30), 2));
   for (int i = 0; i < 4; ++i)
     p.drawEllipse(QPointF(width * 0.9, height * 1.1), 90.0 + 55 * i, 90.0 + 55 * i);
-  PaintLogo(p, QRectF(32, height / 2.0 - 48, 96, 96));
+  PaintProductLogo(p, QRectF(32, height / 2.0 - 48, 96, 96));
   QFont title("Arial");
   title.setPixelSize(30);
   title.setBold(true);

@@ -6,7 +6,14 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+class QRectF;
+
 namespace app {
+
+// Paints the product logo into r (a square) on any paint device: pixmaps, the desktop's
+// icon files.
+void PaintProductLogo(QPainter& p, const QRectF& r);
 
 // The product logo, size × size pixels.
 QPixmap ProductLogo(int size);

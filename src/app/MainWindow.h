@@ -30,7 +30,7 @@ class TForm1 : public QMainWindow {
   static constexpr int CheckIntervalMs = 600000;
   static constexpr char NoChange[] = "no change";
 
-  // programDir: the folder whose config/configure.ini describes the shop. Creating the
+  // programDir: the program's folder, whose files (ProgramFiles) describe the shop. Creating the
   // window runs FormCreate, and with it the first change check.
   explicit TForm1(std::string programDir);
   ~TForm1() override;

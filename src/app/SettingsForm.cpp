@@ -1,5 +1,6 @@
 #include "app/SettingsForm.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,11 +28,12 @@ std::string ToAnsi(const QString& text) {
 
 }  // namespace
 
-TFormSettings::TFormSettings(std::string programDir, QWidget* centreOn)
+TFormSettings::TFormSettings(std::string programDir, QWidget* centreOn, TAutostart autostart)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       FProgramDir(std::move(programDir)),
-      FCentreOn(centreOn) {
+      FCentreOn(centreOn),
+      FAutostart(std::move(autostart)) {
   setObjectName("FormSettings");
   setWindowTitle("Settings");
   setFixedSize(FormWidth, FormHeight);
@@ -63,6 +65,14 @@ TFormSettings::TFormSettings(std::string programDir, QWidget* centreOn)
   Button1->setGeometry(490 - 139, 116, 139, 41);
   QObject::connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
+  // Left of the button, inside the bevel; clicked (not toggled), so that showing the
+  // current state never writes anything.
+  CheckBox1 = new QCheckBox("Start with the desktop session", this);
+  CheckBox1->setObjectName("CheckBox1");
+  CheckBox1->setGeometry(16, 125, 320, 23);
+  CheckBox1->setChecked(FAutostart.Enabled());
+  QObject::connect(CheckBox1, &QCheckBox::clicked, this, [this](bool checked) { CheckBox1Click(checked); });
+
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(4, FormHeight - 241, 498, 241);
@@ -71,6 +81,7 @@ TFormSettings::TFormSettings(std::string programDir, QWidget* centreOn)
   setTabOrder(Edit1, Edit2);
   setTabOrder(Edit2, Edit3);
   setTabOrder(Edit3, Button1);
+  setTabOrder(Button1, CheckBox1);
   Label1->setBuddy(Edit1);
   Label2->setBuddy(Edit2);
   Label3->setBuddy(Edit3);
@@ -92,9 +103,20 @@ void TFormSettings::Button1Click() {
   close();
 }
 
+void TFormSettings::CheckBox1Click(bool checked) {
+  try {
+    FAutostart.SetEnabled(checked);
+  } catch (...) {
+    CheckBox1->setChecked(FAutostart.Enabled());
+    throw;
+  }
+}
+
 void TFormSettings::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
+  // The entry may have changed meanwhile (the desktop's own start-up settings, a second copy).
+  CheckBox1->setChecked(FAutostart.Enabled());
   QRect around = FCentreOn ? FCentreOn->frameGeometry() : QRect();
   if (around.isEmpty() && screen()) around = screen()->availableGeometry();
   if (!around.isEmpty()) move(around.center() - QPoint(width() / 2, height() / 2));

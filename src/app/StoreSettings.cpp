@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "app/IniFile.h"
+#include "app/ProgramFiles.h"
 #include "app/SecretStore.h"
 
 namespace app {
@@ -14,7 +15,7 @@ std::string ProgramDir() {
 }
 
 std::string ConfigFileName(const std::string& programDir) {
-  return programDir + "/config/configure.ini";
+  return ProgramFiles(programDir).ConfigFile();
 }
 
 StoreSettings LoadStoreSettings(const std::string& programDir) {

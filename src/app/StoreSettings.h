@@ -23,10 +23,11 @@ class EStoreError : public std::runtime_error {
 // The folder that holds the executable.
 std::string ProgramDir();
 
-// programDir + "/config/configure.ini".
+// The configuration file of the program in programDir: config/configure.ini beside it, or
+// in the user's configuration folder (see ProgramFiles).
 std::string ConfigFileName(const std::string& programDir);
 
-// Reads section "brix" of the configuration file beside the program and the secret from
+// Reads section "brix" of the program's configuration file and the secret from
 // the protected store (a plain brixPass only when the store holds none). Never fails and
 // writes nothing: whatever is missing reads as empty.
 StoreSettings LoadStoreSettings(const std::string& programDir);

@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "app/Artwork.h"
+#include "app/Autostart.h"
 #include "app/MainWindow.h"
 #include "app/SettingsForm.h"
 #include "app/StoreSettings.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[]) {
   }
   app::TApplication::setApplicationName("Brindlewick Vellorin");
   app::TApplication::setApplicationDisplayName("Brindlewick Vellorin");
+  // Ties the windows to the menu entry (and its icon) on desktops that ask.
+  app::TApplication::setDesktopFileName(app::DesktopId);
   app::TApplication application(argc, argv);
   // Only closing the main window ends the program; the tray keeps it alive otherwise.
   app::TApplication::setQuitOnLastWindowClosed(false);

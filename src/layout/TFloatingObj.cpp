@@ -9,7 +9,7 @@
 namespace engine {
 
 TFloatingObj::TFloatingObj(const TFloatingObj& T)
-    : TIDObject(), Pos(T.Pos), ImageHeight(T.ImageHeight), ImageWidth(T.ImageWidth), ObjAlign(T.ObjAlign),
+    : TIDObject(), TFloatingBox(), Pos(T.Pos), ImageHeight(T.ImageHeight), ImageWidth(T.ImageWidth), ObjAlign(T.ObjAlign),
       Indent(T.Indent), HSpaceL(T.HSpaceL), HSpaceR(T.HSpaceR), VSpaceT(T.VSpaceT), VSpaceB(T.VSpaceB),
       FAlt(T.FAlt), FAltW(T.FAltW), NoBorder(T.NoBorder), BorderSize(T.BorderSize) {}
 void TFloatingObj::ProcessProperties(TProperties&) {}

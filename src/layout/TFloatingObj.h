@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "images/ImageTypes.h"
+#include "layout/IndentManager.h"
 #include "platform/Types.h"
 #include "platform/Widgets.h"
 #include "reader/TIDNameList.h"
@@ -26,7 +27,8 @@ class TMapItem;
 class TProperties;
 class TSectionList;
 
-class TFloatingObj : public TIDObject {
+// NB: a floating object is the box the indent manager enters for a float (TFloatingBox).
+class TFloatingObj : public TIDObject, public TFloatingBox {
  public:
   TFloatingObj() = default;
   TFloatingObj(const TFloatingObj& T);  // the base of print copies
@@ -48,6 +50,16 @@ class TFloatingObj : public TIDObject {
   int BorderSize = 0;                 // frame width, 0..10
 
   bool Floats() const { return ObjAlign == AlignmentType::ALeft || ObjAlign == AlignmentType::ARight; }
+
+  // The box as the indent manager sees it.
+  int FloatWidth() const override { return ImageWidth; }
+  int FloatHeight() const override { return ImageHeight; }
+  int HSpaceLeft() const override { return HSpaceL; }
+  int HSpaceRight() const override { return HSpaceR; }
+  int VSpaceTop() const override { return VSpaceT; }
+  int VSpaceBottom() const override { return VSpaceB; }
+  AlignmentType FloatAlign() const override { return ObjAlign; }
+  void SetFloatIndent(int indent) override { Indent = indent; }
 
   // --- Virtual operations, in slot order ---
   int GetYPosition() override { return DrawYY; }

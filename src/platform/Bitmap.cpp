@@ -4,6 +4,54 @@
 
 namespace engine {
 
+std::uint64_t TBitmap::NewBitmapId() {
+  static std::uint64_t next = 0;  // the GUI thread's; bitmaps are not made elsewhere
+  return ++next;
+}
+
+TBitmap::TBitmap(const TBitmap& o)
+    : FId(NewBitmapId()), FWidth(o.FWidth), FHeight(o.FHeight), FPixelFormat(o.FPixelFormat), FWide(o.FWide),
+      FNarrow(o.FNarrow), FPalette(o.FPalette) {}
+
+TBitmap& TBitmap::operator=(const TBitmap& o) {
+  if (this == &o) return *this;
+  FWidth = o.FWidth;
+  FHeight = o.FHeight;
+  FPixelFormat = o.FPixelFormat;
+  FWide = o.FWide;
+  FNarrow = o.FNarrow;
+  FPalette = o.FPalette;
+  ++FVersion;
+  return *this;
+}
+
+TBitmap::TBitmap(TBitmap&& o) noexcept
+    : FId(o.FId), FVersion(o.FVersion), FWidth(o.FWidth), FHeight(o.FHeight), FPixelFormat(o.FPixelFormat),
+      FWide(std::move(o.FWide)), FNarrow(std::move(o.FNarrow)), FPalette(std::move(o.FPalette)) {
+  o.FId = NewBitmapId();
+  o.FVersion = 0;
+  o.FWidth = o.FHeight = 0;
+  o.FWide.clear();
+  o.FNarrow.clear();
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& o) noexcept {
+  if (this == &o) return *this;
+  // The target keeps its identity with a new version: the source's pixels arrive here.
+  FWidth = o.FWidth;
+  FHeight = o.FHeight;
+  FPixelFormat = o.FPixelFormat;
+  FWide = std::move(o.FWide);
+  FNarrow = std::move(o.FNarrow);
+  FPalette = std::move(o.FPalette);
+  ++FVersion;
+  o.FWidth = o.FHeight = 0;
+  o.FWide.clear();
+  o.FNarrow.clear();
+  ++o.FVersion;
+  return *this;
+}
+
 bool TBitmap::SetSize(int w, int h, TPixelFormat format) {
   Clear();
   if (w < 0 || h < 0) return false;
@@ -20,6 +68,7 @@ bool TBitmap::SetSize(int w, int h, TPixelFormat format) {
 }
 
 void TBitmap::Clear() {
+  ++FVersion;
   FWidth = FHeight = 0;
   FWide = {};
   FNarrow = {};

@@ -40,11 +40,17 @@ class TGraphic {
 
 class TBitmap : public TGraphic {
  public:
-  TBitmap() = default;
-  TBitmap(const TBitmap&) = default;
-  TBitmap& operator=(const TBitmap&) = default;
-  TBitmap(TBitmap&&) = default;
-  TBitmap& operator=(TBitmap&&) = default;
+  // Every bitmap has an identity of its own (a copy gets a new one; a move hands it over and
+  // leaves the source a new one) and a version that changes whenever its pixels, size or
+  // palette may have changed (every mutating accessor), so that a drawing surface can keep
+  // a converted copy per version.
+  TBitmap() : FId(NewBitmapId()) {}
+  TBitmap(const TBitmap& o);
+  TBitmap& operator=(const TBitmap& o);
+  TBitmap(TBitmap&& o) noexcept;
+  TBitmap& operator=(TBitmap&& o) noexcept;
+  std::uint64_t Id() const { return FId; }
+  std::uint64_t Version() const { return FVersion; }
 
   // Makes a w x h bitmap of the format: black (opaque at 24 bits, transparent at 32), index 0
   // or mask clear. False,
@@ -59,9 +65,9 @@ class TBitmap : public TGraphic {
   bool Wide() const { return FPixelFormat == TPixelFormat::pf24bit || FPixelFormat == TPixelFormat::pf32bit; }
 
   // Row y of a 24/32-bit bitmap (Line32) or of a 1/8-bit bitmap (Line8).
-  std::uint32_t* Line32(int y) { return FWide.data() + std::size_t(y) * FWidth; }
+  std::uint32_t* Line32(int y) { ++FVersion; return FWide.data() + std::size_t(y) * FWidth; }
   const std::uint32_t* Line32(int y) const { return FWide.data() + std::size_t(y) * FWidth; }
-  std::uint8_t* Line8(int y) { return FNarrow.data() + std::size_t(y) * FWidth; }
+  std::uint8_t* Line8(int y) { ++FVersion; return FNarrow.data() + std::size_t(y) * FWidth; }
   const std::uint8_t* Line8(int y) const { return FNarrow.data() + std::size_t(y) * FWidth; }
 
   // The colour of a pixel as 0xAARRGGBB, whatever the format (1-bit: white when set).
@@ -70,7 +76,7 @@ class TBitmap : public TGraphic {
   TColor PixelColor(int x, int y) const;
 
   const std::shared_ptr<const TPalette>& Palette() const { return FPalette; }
-  void SetPalette(std::shared_ptr<const TPalette> palette) { FPalette = std::move(palette); }
+  void SetPalette(std::shared_ptr<const TPalette> palette) { FPalette = std::move(palette); ++FVersion; }
 
   // The part src of this bitmap as a new bitmap of the same format (clipped to the bitmap).
   TBitmap Copy(const TRect& src) const;
@@ -78,6 +84,9 @@ class TBitmap : public TGraphic {
   TBitmap ToWide(TPixelFormat format) const;
 
  private:
+  static std::uint64_t NewBitmapId();
+  std::uint64_t FId;
+  std::uint64_t FVersion = 0;
   int FWidth = 0;
   int FHeight = 0;
   TPixelFormat FPixelFormat = TPixelFormat::pf24bit;

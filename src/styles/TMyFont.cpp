@@ -3,6 +3,8 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/Canvas.h"
+
 namespace engine {
 namespace {
 
@@ -57,5 +59,10 @@ const TFontSpec& TMyFont::Request() const {
 }
 
 TTextMetric TMyFont::Metrics() const { return FFont ? FFont->Metrics() : TTextMetric{}; }
+
+void TMyFont::AssignToCanvas(TCanvas& canvas) const {
+  canvas.SelectFont(FFont);
+  canvas.SetTextCharacterExtra(CharExtra);
+}
 
 }  // namespace engine

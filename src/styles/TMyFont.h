@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class TCanvas;
+
 // A font description: what GetSingleFontInfo reads from a property set.
 struct ThtFontInfo {
   std::u16string iName;
@@ -67,8 +69,8 @@ class TMyFont {
   const TPlatformFont* PlatformFont() const { return FFont.get(); }
   TTextMetric Metrics() const;
 
-  // FIXME: AssignToCanvas(Canvas) (select the font and set the inter-character spacing to
-  // CharExtra) arrives with the platform canvas.
+  // Selects this font into canvas and sets the inter-character spacing to CharExtra.
+  void AssignToCanvas(TCanvas& canvas) const;
 
  private:
   // Shared by the property set's cached font and every copy handed out (immutable).

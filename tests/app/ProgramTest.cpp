@@ -14,13 +14,8 @@
 
 namespace {
 
+using apptest::VisibleWindow;
 using apptest::WaitFor;
-using apptest::XDo;
-
-std::string VisibleWindow(const char* titleRegex) {
-  std::string ids = XDo({"search", "--onlyvisible", "--name", titleRegex});
-  return ids.substr(0, ids.find('\n'));
-}
 
 TEST(Program, ChecksAtStartShowsThePopupAndExitsFromTheFileMenu) {
   apptest::TTestShop shop;
@@ -45,13 +40,7 @@ TEST(Program, ChecksAtStartShowsThePopupAndExitsFromTheFileMenu) {
   std::string main;
   ASSERT_TRUE(WaitFor([&] { return !(main = VisibleWindow("^Brindlewick Vellorin$")).empty(); }, 15000));
 
-  // File, then its "E&xit" by its mnemonic.
-  const std::string geometry = XDo({"getwindowgeometry", "--shell", QString::fromStdString(main)});
-  int x = 0, y = 0;
-  std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d", &x, &y);
-  apptest::XClick(QPoint(x + 14, y + 10));
-  QThread::msleep(300);
-  XDo({"key", "x"});
+  apptest::ExitFromFileMenu(main);
   ASSERT_TRUE(WaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);

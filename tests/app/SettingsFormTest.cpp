@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/Autostart.h"
 #include "app/SecretStore.h"
 #include "app/SettingsForm.h"
 #include "app/StoreSettings.h"
@@ -58,15 +61,21 @@ TEST(SettingsForm, HasItsControlsWhereTheyBelong) {
   EXPECT_EQ(form.Image1->size(), QSize(498, 241));
   EXPECT_EQ(form.Image1->geometry().bottom(), 405);
   EXPECT_EQ(form.Image1->pixmap().size(), QSize(498, 241));
+  EXPECT_EQ(form.CheckBox1->text(), "Start with the desktop session");
+  EXPECT_LE(form.CheckBox1->sizeHint().width(), form.CheckBox1->width());
+  EXPECT_TRUE(form.Bevel1->geometry().contains(form.CheckBox1->geometry()));
+  EXPECT_GT(form.CheckBox1->y(), form.Edit3->geometry().bottom());
+  EXPECT_LT(form.CheckBox1->geometry().right(), form.Button1->x());
 
-  // Tab order: Edit1, Edit2, Edit3, Button1 (the widgets that take focus by Tab, in chain).
+  // Tab order: Edit1, Edit2, Edit3, Button1, then the autostart option (the widgets that
+  // take focus by Tab, in chain).
   std::vector<QWidget*> order;
   QWidget* w = form.Edit1;
   do {
     if (w->focusPolicy() & Qt::TabFocus) order.push_back(w);
     w = w->nextInFocusChain();
   } while (w != form.Edit1 && order.size() < 10);
-  EXPECT_EQ(order, (std::vector<QWidget*>{form.Edit1, form.Edit2, form.Edit3, form.Button1}));
+  EXPECT_EQ(order, (std::vector<QWidget*>{form.Edit1, form.Edit2, form.Edit3, form.Button1, form.CheckBox1}));
 }
 
 TEST(SettingsForm, IsCentredOnTheMainWindow) {
@@ -162,6 +171,79 @@ TEST(SettingsForm, AFailedSaveShowsTheErrorBoxAndKeepsTheInput) {
       EXPECT_FALSE(QFileInfo(file).isFile());
     }
   }
+}
+
+TEST(SettingsForm, AnInstalledProgramSavesInTheUsersConfigurationFolder) {
+  // An installed layout: the program in usr/bin, its shipped files in usr/share/vellorin.
+  QTemporaryDir root, config;
+  const std::string bin = root.path().toStdString() + "/usr/bin";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(bin)));
+  ASSERT_TRUE(QDir().mkpath(root.path() + "/usr/share/vellorin/cache"));
+  apptest::TScopedEnv xdg("XDG_CONFIG_HOME", config.path().toStdString());
+  const std::string file = config.path().toStdString() + "/vellorin/configure.ini";
+  ASSERT_EQ(app::ConfigFileName(bin), file);
+  apptest::WriteFile(file, "[brix]\r\nbrixUser=key\r\nbrixURI=http://shop/\r\n");
+
+  TFormSettings form(bin);
+  EXPECT_EQ(form.Edit1->text(), "http://shop/");
+  EXPECT_EQ(form.Edit2->text(), "key");
+  form.Edit1->setText("http://other/");
+  form.Edit3->setText("s");
+  form.Button1Click();
+  EXPECT_EQ(apptest::ReadFile(file), "[brix]\r\nbrixUser=key\r\nbrixURI=http://other/\r\n");
+  EXPECT_EQ(app::TSecretStore(file).Read().value_or("?"), "s");
+  EXPECT_EQ(app::LoadStoreSettings(bin).Uri, "http://other/");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(bin + "/config")));
+}
+
+TEST(SettingsForm, TheAutostartOptionWritesOrRemovesTheEntryAndShowsItsState) {
+  TProgramDir dir;
+  QTemporaryDir config;
+  apptest::TScopedEnv xdg("XDG_CONFIG_HOME", config.path().toStdString());
+  const std::string entry = config.path().toStdString() + "/autostart/" + app::DesktopId + ".desktop";
+  const std::string program = QCoreApplication::applicationFilePath().toStdString();
+
+  TFormSettings form(dir.Path());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+
+  apptest::XClickWidget(form.CheckBox1, QPoint(8, form.CheckBox1->height() / 2));
+  ASSERT_TRUE(apptest::WaitFor([&] { return form.CheckBox1->isChecked(); }));
+  EXPECT_EQ(apptest::ReadFile(entry), app::TAutostart::EntryText(program));
+  EXPECT_TRUE(form.isVisible());  // the option needs no "Save Settings"
+
+  apptest::XClickWidget(form.CheckBox1, QPoint(8, form.CheckBox1->height() / 2));
+  ASSERT_TRUE(apptest::WaitFor([&] { return !form.CheckBox1->isChecked(); }));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(entry)));
+
+  // Shown again, the window shows the entry as it is now, whoever changed it.
+  form.hide();
+  app::TAutostart(entry, program).SetEnabled(true);
+  form.show();
+  EXPECT_TRUE(form.CheckBox1->isChecked());
+  form.hide();
+  apptest::WriteFile(entry, app::TAutostart::EntryText(program) + "Hidden=true\n");
+  form.show();
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+}
+
+TEST(SettingsForm, AnAutostartEntryThatCannotBeWrittenShowsTheErrorBox) {
+  TProgramDir dir;
+  QTemporaryDir config;
+  apptest::TScopedEnv xdg("XDG_CONFIG_HOME", config.path().toStdString());
+  apptest::WriteFile(config.path().toStdString() + "/autostart", "a file, not a folder");
+
+  TFormSettings form(dir.Path());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  apptest::TErrorBoxWatcher boxes;
+  apptest::XClickWidget(form.CheckBox1, QPoint(8, form.CheckBox1->height() / 2));
+  ASSERT_TRUE(apptest::WaitFor([&] { return !boxes.Messages.empty(); }));
+  EXPECT_EQ(boxes.Messages[0].rfind("Cannot create folder", 0), 0u) << boxes.Messages[0];
+  EXPECT_NE(boxes.Messages[0].find("autostart"), std::string::npos) << boxes.Messages[0];
+  EXPECT_FALSE(form.CheckBox1->isChecked());  // the state as it is, not as clicked
+  EXPECT_TRUE(form.isVisible());
 }
 
 }  // namespace

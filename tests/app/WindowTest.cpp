@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <QThread>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/TestShop.h"
@@ -63,5 +65,29 @@ void WmIconify(QWidget* widget) {
 }
 
 bool NoTrayRun() { return std::getenv("VELLORIN_TEST_NO_TRAY") != nullptr; }
+
+TScopedEnv::TScopedEnv(const char* name, const std::string& value) : FName(name) {
+  if (const char* old = std::getenv(name)) FOld = old;
+  setenv(name, value.c_str(), 1);
+}
+
+TScopedEnv::~TScopedEnv() {
+  if (FOld) setenv(FName.c_str(), FOld->c_str(), 1);
+  else unsetenv(FName.c_str());
+}
+
+std::string VisibleWindow(const char* titleRegex) {
+  std::string ids = XDo({"search", "--onlyvisible", "--name", titleRegex});
+  return ids.substr(0, ids.find('\n'));
+}
+
+void ExitFromFileMenu(const std::string& window) {
+  const std::string geometry = XDo({"getwindowgeometry", "--shell", QString::fromStdString(window)});
+  int x = 0, y = 0;
+  std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d", &x, &y);
+  XClick(QPoint(x + 14, y + 10));
+  QThread::msleep(300);
+  XDo({"key", "x"});
+}
 
 }  // namespace apptest

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,24 @@ void WmIconify(QWidget* widget);
 
 // True when the test runs without a tray host (the no-tray run of the window tests).
 bool NoTrayRun();
+
+// Sets an environment variable while alive, then restores it.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* name, const std::string& value);
+  ~TScopedEnv();
+  TScopedEnv(const TScopedEnv&) = delete;
+  TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+ private:
+  std::string FName;
+  std::optional<std::string> FOld;
+};
+
+// The id of the first visible window whose title matches titleRegex, "" when none.
+std::string VisibleWindow(const char* titleRegex);
+// Ends a running program the way its user does: its main window's File menu, then "E&xit"
+// by its mnemonic. window: the main window's id.
+void ExitFromFileMenu(const std::string& window);
 
 }  // namespace apptest

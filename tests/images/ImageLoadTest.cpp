@@ -276,7 +276,7 @@ TEST(ImageDrawing, MaskedPrintedAndPngCalls) {
   };
   EXPECT_EQ(canvas.Lines, expected);
   TFakeCanvas mono;
-  mono.FMonochrome = true;
+  mono.Bits = 1;
   FinishTransparentBitmap(mono, image, mask, 0, 0, 4, 6);
   EXPECT_TRUE(mono.Lines.empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/fake/FakeCanvas.h"
 #include "platform/fake/FakeFontSystem.h"
 #include "styles/StyleUtils.h"
 #include "styles/TProperties.h"
@@ -40,6 +41,13 @@ TEST(GetFont, DescriptionSizeAndMetrics) {
   auto again = p.GetFont();
   EXPECT_NE(again.get(), font.get());
   EXPECT_EQ(again->PlatformFont(), font->PlatformFont());
+
+  // Put into a canvas, the font measures with its letter spacing: 16 + 4 per character.
+  TFakeCanvas canvas;
+  font->AssignToCanvas(canvas);
+  EXPECT_EQ(canvas.Font(), font->PlatformFont());
+  EXPECT_EQ(canvas.TextWidth(u"abc"), 60);
+  EXPECT_EQ(canvas.Lines, (std::vector<std::string>{"SelectFont Times New Roman/-16/bis", "SetTextCharacterExtra 4"}));
 }
 
 TEST(GetFont, StyleBitsAndNames) {

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "platform/Utf16.h"
+#include "platform/qt/QtFontEntry.h"
 
 namespace engine {
 namespace {
@@ -20,18 +20,6 @@ constexpr TAlias kAliases[] = {
     {u"Times New Roman", "Liberation Serif"},
     {u"Courier New", "Liberation Mono"},
 };
-
-QFont MakeFont(const TFontSpec& request, int pixelSize) {
-  QFont f(QtFamilyFor(request.Name));
-  f.setPixelSize(std::max(1, pixelSize));
-  f.setBold(request.Style & fsBold);
-  f.setItalic(request.Style & fsItalic);
-  f.setUnderline(request.Style & fsUnderline);
-  f.setStrikeOut(request.Style & fsStrikeOut);
-  f.setKerning(false);  // text is measured character by character, as laid out
-  f.setHintingPreference(QFont::PreferFullHinting);
-  return f;
-}
 
 // The average character width of text: lower-case letters and the space weighted by how
 // often they occur in English, per thousand letters (the classic definition of the value).
@@ -54,16 +42,7 @@ QString QtFamilyFor(std::u16string_view name) {
   return requested;
 }
 
-TQtFont::TQtFont(const TFontSpec& request) : FSpec(request) {
-  if (request.Height <= 0) {
-    FFont = MakeFont(request, -request.Height == 0 ? 16 : -request.Height);
-  } else {
-    // A cell height: choose the pixel size whose ascent + descent comes closest to it.
-    QFont probe = MakeFont(request, request.Height);
-    QFontMetrics pm(probe);
-    int cell = std::max(1, pm.ascent() + pm.descent());
-    FFont = MakeFont(request, static_cast<int>(std::lround(double(request.Height) * request.Height / cell)));
-  }
+TQtFont::TQtFont(const TFontSpec& request) : FSpec(request), FEntry(QtFontEntryFor(request)), FFont(FEntry->Font()) {
   // Ascent and descent round up, so that a line holds every glyph whole.
   QFontMetricsF fm(FFont);
   FMetric.tmAscent = static_cast<int>(std::ceil(fm.ascent() - 0.01));
@@ -77,24 +56,9 @@ TQtFont::TQtFont(const TFontSpec& request) : FSpec(request) {
 }
 
 void TQtFont::Advances(std::u16string_view text, std::vector<int>& advances) const {
-  advances.assign(text.size(), 0);
-  QFontMetrics fm(FFont);
-  if (FLatinAdvances.empty()) {
-    FLatinAdvances.resize(256);
-    for (int c = 0; c < 256; ++c) FLatinAdvances[c] = fm.horizontalAdvance(QChar(c));
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c < 256) {
-      advances[i] = FLatinAdvances[c];
-    } else if (StartsSurrogatePair(text, i)) {
-      QString pair(reinterpret_cast<const QChar*>(text.data() + i), 2);
-      advances[i] = fm.horizontalAdvance(pair);
-      ++i;
-    } else {
-      advances[i] = fm.horizontalAdvance(QChar(c));
-    }
-  }
+  advances.resize(text.size());
+  FEntry->RawAdvances(text, advances);
+  for (int& a : advances) a = std::max(a, 0);
 }
 
 TQtFontSystem::TQtFontSystem() {

@@ -4,10 +4,13 @@
 // families when those are installed, and count as installed.
 
 #include <QFont>
+#include <memory>
 
 #include "platform/Font.h"
 
 namespace engine {
+
+class TQtFontEntry;
 
 class TQtFont : public TPlatformFont {
  public:
@@ -19,9 +22,9 @@ class TQtFont : public TPlatformFont {
 
  private:
   TFontSpec FSpec;
+  std::shared_ptr<TQtFontEntry> FEntry;  // measures (shared with the canvases using this request)
   QFont FFont;
   TTextMetric FMetric;
-  mutable std::vector<int> FLatinAdvances;  // advances of U+0000..U+00FF, measured once
 };
 
 class TQtFontSystem : public TFontSystem {

@@ -1,0 +1,92 @@
+#pragma once
+// The float and edge bookkeeping of one content list (the document, a block, a table cell).
+// Floating images and panels, floated blocks and the content edges of the blocks being laid
+// out each take a horizontal edge over a range of Y; the manager answers the free span at a
+// given Y. Edges are kept relative to LfEdge: layout runs with LfEdge 0, painting resets the
+// edges to the block's position on the canvas.
+
+#include <memory>
+#include <vector>
+
+#include "styles/StyleTypes.h"
+
+namespace engine {
+
+class TBlock;  // the layout block; only its identity is used here
+
+// One edge: X (relative to LfEdge) in force for YT <= y < YB.
+struct IndentRec {
+  int X = 0;
+  int YT = 0;
+  int YB = 0;
+  // The block the edge belongs to; nullptr for a float, whose edge applies whichever block is
+  // current.
+  const TBlock* ID = nullptr;
+  bool Float = false;  // a floated block
+};
+
+// Bottom of an edge entered with SetLeftIndent/SetRightIndent: in force until freed.
+inline constexpr int IndentRecBottom = 9999999;
+
+// What the manager needs of a floating image or panel: its box, its spacing, its side, and
+// where it reports its left edge.
+class TFloatingBox {
+ public:
+  virtual ~TFloatingBox() = default;
+  virtual int FloatWidth() const = 0;   // laid-out width, frame included, spacing not
+  virtual int FloatHeight() const = 0;
+  virtual int HSpaceLeft() const = 0;
+  virtual int HSpaceRight() const = 0;
+  virtual int VSpaceTop() const = 0;
+  virtual int VSpaceBottom() const = 0;
+  virtual AlignmentType FloatAlign() const = 0;  // ALeft and ARight float; others are ignored
+  // X of the box's left edge after its left spacing, relative to LfEdge.
+  virtual void SetFloatIndent(int indent) = 0;
+};
+
+class IndentManagerBasic {
+ public:
+  int Width = 0;       // available width
+  int ClipWidth = 0;   // clip width while painting
+  std::vector<std::unique_ptr<IndentRec>> L;  // left edges
+  std::vector<std::unique_ptr<IndentRec>> R;  // right edges
+  const TBlock* CurrentID = nullptr;          // the block being laid out or painted
+  int LfEdge = 0;
+  int RtEdge = 0;
+
+  virtual ~IndentManagerBasic() = default;
+
+  // Empties both lists and forgets the current block.
+  void Clear();
+  // Sets the span's edges and forgets the current block.
+  void Reset(int left, int right);
+  // First free X at y.
+  int LeftIndent(int y) const;
+  // Last free X at y (exclusive: the right edge of the free span).
+  int RightSide(int y) const;
+  // Bottom of the lowest float on either side; 0 without floats.
+  int ImageBottom() const;
+  // Y below every left float and below every right float (0 for a side without floats).
+  void GetClearY(int& cl, int& cr) const;
+  // The next Y at or below y at which the free span may widen (y when it never does).
+  int GetNextWiderY(int y) const;
+  // Enters an edge of the current block from y down; the index frees it again.
+  int SetLeftIndent(int x, int y);
+  int SetRightIndent(int x, int y);
+  void FreeLeftIndentRec(int i);
+  void FreeRightIndentRec(int i);
+
+ protected:
+  bool Applies(const IndentRec& r, int y) const;
+};
+
+class IndentManager : public IndentManagerBasic {
+ public:
+  // Enters a floating image or panel at y; its indent is set. Non-floating boxes are ignored.
+  void Update(int y, TFloatingBox& box);
+  // Enters a floated block at y: a left float's right edge at iw (in layout coordinates), a
+  // right float iw wide against the right side.
+  void UpdateBlock(int y, int iw, int ih, AlignmentType align);
+};
+
+}  // namespace engine

@@ -433,6 +433,11 @@ TImageFormControlObj::TImageFormControlObj(ThtmlForm* AForm, TSectionList* AMast
   FControl = std::move(holder);
 }
 
+void TImageFormControlObj::SetImagePoint(int X, int Y) {
+  XTmp = X;
+  YTmp = Y;
+}
+
 void TImageFormControlObj::ImageClick() {
   if (FControl && FControl->CanFocus()) FControl->SetFocus();
   FormControlClick();

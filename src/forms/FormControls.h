@@ -182,8 +182,9 @@ class TImageFormControlObj : public TFormControlObj {
   int XPos = -1, YPos = -1;  // the point clicked; -1: not clicked
   int XTmp = -1, YTmp = -1;  // the last point under the mouse, kept by the picture
 
-  // The picture was clicked at (XTmp, YTmp).
-  void ImageClick();
+  void SetImagePoint(int X, int Y) override;
+  // The picture was clicked at (XTmp, YTmp): the click event, then the form is submitted.
+  void ImageClick() override;
 
   void ProcessProperties(TProperties& Prop) override;
   bool GetSubmission(int Index, std::string& S) override;

@@ -154,10 +154,10 @@ TEST(Triggers, ImageClickSubmitsThePointOnce) {
     TFormTestDoc d;
     d.ListenForSubmissions();
     auto made = d.Build(c.html);
-    auto* image = dynamic_cast<TImageFormControlObj*>(made.back());
-    image->XTmp = 12;
-    image->YTmp = 34;
-    Fake<TFakeButton>(image)->Click();
+    // The section's hit test keeps the point; the viewer runs the click.
+    TFormControlObj* image = made.back();
+    image->SetImagePoint(12, 34);
+    image->ImageClick();
     ASSERT_EQ(d.Submissions.size(), 1u);
     EXPECT_EQ(d.Submissions[0].Lines, c.lines);
     // Submitted again by other means: no coordinates.

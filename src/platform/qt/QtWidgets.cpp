@@ -360,10 +360,12 @@ class TIndicatorButton : public Button {
   bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
-using TFittedCheckBox = TIndicatorButton<QCheckBox, QStyle::PE_IndicatorCheckBox>;
+// A form's check box.
+using TFormCheckBox = TIndicatorButton<QCheckBox, QStyle::PE_IndicatorCheckBox>;
 
-// A radio button that a click checks but never unchecks, as in a group.
-class TGroupedRadioButton : public TIndicatorButton<QRadioButton, QStyle::PE_IndicatorRadioButton> {
+// A form's radio button: a click checks it but never unchecks it, as in a group (the document
+// unchecks the others of its group). Moving the focus onto it checks nothing.
+class TFormRadioButton : public TIndicatorButton<QRadioButton, QStyle::PE_IndicatorRadioButton> {
  public:
   using TIndicatorButton::TIndicatorButton;
 
@@ -501,9 +503,10 @@ class TQtPanel : public TQtControl<TPanelControl, QFrame> {
   }
 };
 
-class TQtFocusHolder : public TQtControl<TControl, QWidget> {
+// The 1 x 1 focus holder that gives a link its tab stop.
+class ThtTabcontrol : public TQtControl<TControl, QWidget> {
  public:
-  explicit TQtFocusHolder(QWidget* parent) : TQtControl(new QWidget(parent), {.ClickOnRelease = true}) {
+  explicit ThtTabcontrol(QWidget* parent) : TQtControl(new QWidget(parent), {.ClickOnRelease = true}) {
     FWidget->setFocusPolicy(Qt::StrongFocus);
     FWidget->setGeometry(-4000, 0, 1, 1);
   }
@@ -537,16 +540,16 @@ std::unique_ptr<TButtonControl> TQtControlFactory::CreateButton() const {
   return std::make_unique<TQtButton>(FPanel);
 }
 std::unique_ptr<TCheckControl> TQtControlFactory::CreateCheckBox() const {
-  return std::make_unique<TQtCheck<QCheckBox>>(new TFittedCheckBox(FPanel));
+  return std::make_unique<TQtCheck<QCheckBox>>(new TFormCheckBox(FPanel));
 }
 std::unique_ptr<TCheckControl> TQtControlFactory::CreateRadioButton() const {
-  return std::make_unique<TQtCheck<QRadioButton>>(new TGroupedRadioButton(FPanel));
+  return std::make_unique<TQtCheck<QRadioButton>>(new TFormRadioButton(FPanel));
 }
 std::unique_ptr<TListControl> TQtControlFactory::CreateListBox() const { return std::make_unique<TQtList>(FPanel); }
 std::unique_ptr<TListControl> TQtControlFactory::CreateComboBox() const { return std::make_unique<TQtCombo>(FPanel); }
 std::unique_ptr<TPanelControl> TQtControlFactory::CreatePanel() const { return std::make_unique<TQtPanel>(FPanel); }
 std::unique_ptr<TControl> TQtControlFactory::CreateTabControl() const {
-  return std::make_unique<TQtFocusHolder>(FPanel);
+  return std::make_unique<ThtTabcontrol>(FPanel);
 }
 
 std::unique_ptr<TTimer> CreateQtTimer() { return std::make_unique<TQtTimer>(); }

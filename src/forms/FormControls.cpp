@@ -62,63 +62,83 @@ void SetSize(TControl& c, int width, int height) { c.SetBounds(c.Left(), c.Top()
 // ---------------------------------------------------------------------------------------
 // Choosing the kind
 
-TFormControlObj* AddFormControl(TSection& Section, Symb Which, TSectionList* AMasterList, TAttributeList* L,
-                                TCellBasic* ACell, int Index, TProperties& Prop, ThtmlForm*& CurrentForm) {
-  if (!AMasterList) return nullptr;
-  if (!CurrentForm) CurrentForm = ThtmlForm::Create(AMasterList, nullptr);
-  ThtmlForm* form = CurrentForm;
-  int position = static_cast<int>(Section.BuffS.size());
-  TAttribute* t = nullptr;
+namespace {
 
-  if (Which == SelectSy) {
-    bool list = L && (L->Find(MultipleSy) || (L->Find(SizeSy, t) && t->Value > 1));
-    TFormControlObj* control =
-        list ? static_cast<TFormControlObj*>(NewFormControl<TListBoxFormControlObj>(form, AMasterList, position, L, Prop))
-             : NewFormControl<TComboFormControlObj>(form, AMasterList, position, L, Prop);
-    Section.AddFormControlChar(control, Index, false);
-    if (Prop.GetBorderStyle() != BorderStyleType::bssNone) AMasterList->ProcessInlines(Index, Prop, true);
-    return control;
-  }
-  if (Which == TextAreaSy) {
-    auto* control = NewFormControl<TTextAreaFormControlObj>(form, AMasterList, position, L, Prop);
-    Section.AddFormControlChar(control, Index, false);
-    if (Prop.GetBorderStyle() != BorderStyleType::bssNone) AMasterList->ProcessInlines(Index, Prop, true);
-    return control;
-  }
-  if (Which != InputSy) return nullptr;
+// The arguments every control's creation takes.
+struct TNewControl {
+  ThtmlForm* Form;
+  TSectionList* MasterList;
+  int Position;
+  TAttributeList* L;
+  TProperties& Prop;
+};
 
-  std::string typ = L && L->Find(TypeSy, t) ? LowerAscii(t->Name).substr(0, 20) : std::string();
+// A file input: the name part and a "Browse..." button, kept together on one line.
+TFormControlObj* AddFileInput(TSection& Section, const TNewControl& n, int Index) {
+  auto* edit = NewFormControl<TEditFormControlObj>(n.Form, n.MasterList, n.Position, n.L, "file", n.Prop);
+  Section.AddFormControlChar(edit, Index, true);
+  auto* browse = NewFormControl<TButtonFormControlObj>(n.Form, n.MasterList, n.Position + 1, n.L, "file", n.Prop);
+  browse->MyEdit = edit;
+  Section.AddFormControlChar(browse, Index, true);
+  // The id names the edit (the button took it first); a page cannot preset the file name.
+  if (!edit->FID.empty()) n.MasterList->IDNameList.AddObject(edit->FID, edit);
+  edit->Value.clear();
+  edit->SetText(std::u16string());
+  return edit;
+}
+
+// The control of an INPUT whose TYPE is typ, entered in the text; a hidden input enters
+// nothing, an image input its picture.
+TFormControlObj* AddInput(TSection& Section, const TNewControl& n, const std::string& typ, TCellBasic* ACell,
+                          int Index) {
   TFormControlObj* control = nullptr;
   if (typ == "submit" || typ == "reset" || typ == "button") {
-    control = NewFormControl<TButtonFormControlObj>(form, AMasterList, position, L, typ, Prop);
+    control = NewFormControl<TButtonFormControlObj>(n.Form, n.MasterList, n.Position, n.L, typ, n.Prop);
   } else if (typ == "radio") {
-    control = NewFormControl<TRadioButtonFormControlObj>(form, AMasterList, ACell, position, L, Prop);
+    control = NewFormControl<TRadioButtonFormControlObj>(n.Form, n.MasterList, ACell, n.Position, n.L, n.Prop);
   } else if (typ == "checkbox") {
-    control = NewFormControl<TCheckBoxFormControlObj>(form, AMasterList, position, L, Prop);
+    control = NewFormControl<TCheckBoxFormControlObj>(n.Form, n.MasterList, n.Position, n.L, n.Prop);
   } else if (typ == "hidden") {
-    // Nothing enters the text.
-    return NewFormControl<THiddenFormControlObj>(form, AMasterList, position, L);
+    return NewFormControl<THiddenFormControlObj>(n.Form, n.MasterList, n.Position, n.L);
   } else if (typ == "image") {
-    auto* image = NewFormControl<TImageFormControlObj>(form, AMasterList, position, L);
-    image->MyImage = Section.AddImage(L, ACell, Index);
+    auto* image = NewFormControl<TImageFormControlObj>(n.Form, n.MasterList, n.Position, n.L);
+    image->MyImage = Section.AddImage(n.L, ACell, Index);
     if (image->MyImage) image->MyImage->MyFormControl = image;
-    control = image;
+    return image;
   } else if (typ == "file") {
-    // The name part and a "Browse..." button, kept together on one line.
-    auto* edit = NewFormControl<TEditFormControlObj>(form, AMasterList, position, L, typ, Prop);
-    Section.AddFormControlChar(edit, Index, true);
-    auto* browse = NewFormControl<TButtonFormControlObj>(form, AMasterList, position + 1, L, typ, Prop);
-    browse->MyEdit = edit;
-    Section.AddFormControlChar(browse, Index, true);
-    if (!edit->FID.empty()) AMasterList->IDNameList.AddObject(edit->FID, edit);
-    edit->Value.clear();
-    edit->SetText(std::u16string());
-    control = edit;
+    return AddFileInput(Section, n, Index);
   } else {
-    control = NewFormControl<TEditFormControlObj>(form, AMasterList, position, L, typ, Prop);
+    control = NewFormControl<TEditFormControlObj>(n.Form, n.MasterList, n.Position, n.L, typ, n.Prop);
   }
-  if (typ != "image" && typ != "file") Section.AddFormControlChar(control, Index, false);
-  if (Prop.GetBorderStyle() != BorderStyleType::bssNone) AMasterList->ProcessInlines(Index, Prop, true);
+  Section.AddFormControlChar(control, Index, false);
+  return control;
+}
+
+}  // namespace
+
+TFormControlObj* AddFormControl(TSection& Section, Symb Which, TSectionList* AMasterList, TAttributeList* L,
+                                TCellBasic* ACell, int Index, TProperties& Prop, ThtmlForm*& CurrentForm) {
+  if (!AMasterList || (Which != InputSy && Which != SelectSy && Which != TextAreaSy)) return nullptr;
+  if (!CurrentForm) CurrentForm = ThtmlForm::Create(AMasterList, nullptr);
+  TNewControl n{CurrentForm, AMasterList, static_cast<int>(Section.BuffS.size()), L, Prop};
+  TAttribute* t = nullptr;
+  TFormControlObj* control = nullptr;
+  if (Which == InputSy) {
+    std::string typ = L && L->Find(TypeSy, t) ? LowerAscii(t->Name).substr(0, 20) : std::string();
+    control = AddInput(Section, n, typ, ACell, Index);
+  } else {
+    if (Which == TextAreaSy)
+      control = NewFormControl<TTextAreaFormControlObj>(n.Form, AMasterList, n.Position, L, Prop);
+    else if (L && (L->Find(MultipleSy) || (L->Find(SizeSy, t) && t->Value > 1)))
+      control = NewFormControl<TListBoxFormControlObj>(n.Form, AMasterList, n.Position, L, Prop);
+    else
+      control = NewFormControl<TComboFormControlObj>(n.Form, AMasterList, n.Position, L, Prop);
+    Section.AddFormControlChar(control, Index, false);
+  }
+  // NB: a hidden input shows nothing, so it gets no inline border either (a style that borders
+  // every INPUT would otherwise leave an empty box in the text).
+  if (Prop.GetBorderStyle() != BorderStyleType::bssNone && !control->IsHidden())
+    AMasterList->ProcessInlines(Index, Prop, true);
   return control;
 }
 

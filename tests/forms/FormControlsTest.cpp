@@ -491,7 +491,9 @@ TEST(SelectOptions, InitialSelection) {
     TFormTestDoc d;
     auto* list = Fake<TFakeList>(d.Build(c.html).at(0));
     for (std::size_t i = 0; i < c.selected.size(); ++i) EXPECT_EQ(list->Selected(int(i)), c.selected[i]) << i;
-    if (c.itemIndex >= 0) EXPECT_EQ(list->FItemIndex, c.itemIndex);
+    if (c.itemIndex >= 0) {
+      EXPECT_EQ(list->FItemIndex, c.itemIndex);
+    }
     EXPECT_EQ(list->TopIndex, 0);
   }
 }

@@ -16,6 +16,7 @@
 #include "images/ImageCodecs.h"
 #include "images/TGIFImage.h"
 #include "platform/BitmapReader.h"
+#include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
 
 namespace {
@@ -139,9 +140,10 @@ void Ours_Bmp(benchmark::State& state) {
   SetRate(state, double(W) * H);
 }
 void Ours_Gif200(benchmark::State& state) {
+  const TDocContext context;
   for (auto _ : state) {
     bool nonAnimated = true;
-    if (!TGIFImage::CreateAGifFromStream(nonAnimated, Inputs().gif)) state.SkipWithError("decode failed");
+    if (!TGIFImage::CreateAGifFromStream(context, nonAnimated, Inputs().gif)) state.SkipWithError("decode failed");
   }
   SetRate(state, double(GifW) * GifH * GifFrames);
 }

@@ -68,16 +68,15 @@ std::vector<TElement> MakeElements(int rules) {
 
 void BM_MatchElements(benchmark::State& state) {
   const int rules = static_cast<int>(state.range(0));
-  TFakeScreenFonts screen;
-  TStyleList styles;
+  TFakeDocContext context;
+  TStyleList styles(context);
   styles.Initialize(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
                     RGB(0, 0, 255), true, DEFAULT_CHARSET, 5, 10);
   DoStyleText(styles, MakeSheet(rules), "", true);
   const std::vector<TElement> elements = MakeElements(rules);
-  TPropStack& stack = PropStack();
-  stack.Clear();
+  TPropStack stack(context);
   stack.Styles = &styles;
-  auto base = std::make_unique<TProperties>();
+  auto base = std::make_unique<TProperties>(context);
   base->CopyDefault(*styles.DefProp);
   stack.Add(std::move(base));
   for (auto _ : state) {
@@ -87,8 +86,6 @@ void BM_MatchElements(benchmark::State& state) {
     }
     while (stack.Count() > 1) stack.PopProp();
   }
-  stack.Clear();
-  stack.Styles = nullptr;
   state.counters["keys"] = styles.Count();
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(elements.size()));
 }
@@ -97,10 +94,10 @@ BENCHMARK(BM_MatchElements)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond
 // Reading the sheet into the list: parsing and storing every declaration.
 void BM_FillStyleList(benchmark::State& state) {
   const int rules = static_cast<int>(state.range(0));
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   const std::string css = MakeSheet(rules);
   for (auto _ : state) {
-    TStyleList styles;
+    TStyleList styles(context);
     DoStyleText(styles, css, "", true);
     benchmark::DoNotOptimize(styles.Count());
   }

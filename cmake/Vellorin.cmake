@@ -22,7 +22,7 @@ function(vellorin_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
     VELLORIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VELLORIN_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+    VELLORIN_SHARED_DIR="${VELLORIN_SHARED_DIR}"
     VELLORIN_BIN_DIR="${VELLORIN_BIN_DIR}")
   # Under SANITIZE=ON, leak reports stop at memory Qt keeps for the life of the process.
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")

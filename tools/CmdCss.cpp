@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ToolCommands.h"
-#include "styles/StylePars.h"
+#include "styles/StyleDump.h"
 
 namespace tool {
 namespace {
@@ -16,28 +16,17 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
 int RunCss(const std::vector<std::string>& args) {
   if (args.size() == 2 && args[0] == "--attribute") {
-    engine::TRecordingPropertySink sink;
-    engine::ParsePropertyStr(args[1], sink);
-    for (const auto& e : sink.Entries) std::printf("%s %s\n", e.Prop.c_str(), JsonString(e.Value).c_str());
+    Print(engine::DumpAttributeDeclarations(args[1]));
     return ExitOk;
   }
   if (args.size() != 1 || args[0] == "--attribute") return UsageError("usage: css FILE | css --attribute TEXT");
   std::string bytes;
   if (!ReadFileBytes(args[0], bytes)) return UsageError("cannot read " + args[0]);
-  engine::TRecordingRuleSink sink;
-  engine::DoStyleText(sink, bytes, FolderOf(args[0]), true);
-  std::string line;
-  for (const auto& e : sink.Entries) {
-    line = JsonString(e.Selector);
-    line += ' ';
-    line += e.Prop;
-    line += ' ';
-    line += JsonString(e.Value);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-  }
+  Print(engine::DumpSheetDeclarations(bytes, FolderOf(args[0])));
   return ExitOk;
 }
 

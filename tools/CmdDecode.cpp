@@ -17,7 +17,7 @@
 #include "images/ImageCodecs.h"
 #include "images/ImageLoad.h"
 #include "images/TGIFImage.h"
-#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtBitmapReader.h"
 
 namespace {
 
@@ -72,11 +72,13 @@ int RunDecode(const std::vector<std::string>& args) {
   std::string bytes;
   if (!tool::ReadFileBytes(file, bytes)) return tool::UsageError("decode: cannot read " + file);
   UseQtBitmapReader();
+  // A true-colour screen: the image as a document would show it there.
+  TDocContext context;
 
   ImageType kind = KindOfImage(bytes);
   if (kind == ImageType::Gif || kind == ImageType::Gif89) {
     bool nonAnimated = true;
-    std::unique_ptr<TGIFImage> gif = TGIFImage::CreateAGifFromStream(nonAnimated, bytes);
+    std::unique_ptr<TGIFImage> gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, bytes);
     if (!gif) return NoImage();
     Transparency tr = gif->IsTransparent() ? Transparency::TGif : Transparency::NotTransp;
     std::printf("%s %dx%d %s frames=%d loop=%d\n", ImageTypeName(kind), gif->Width(), gif->Height(),
@@ -102,7 +104,7 @@ int RunDecode(const std::vector<std::string>& args) {
 
   Transparency tr = Transparency::NotTransp;
   std::unique_ptr<TBitmap> mask;
-  std::unique_ptr<TGraphic> image = GetImageAndMaskFromStream(&bytes, tr, mask);
+  std::unique_ptr<TGraphic> image = GetImageAndMaskFromStream(context, &bytes, tr, mask);
   if (!image) return NoImage();
   const TBitmap* bmp = dynamic_cast<const TBitmap*>(image.get());
   if (auto* png = dynamic_cast<const TgpImage*>(image.get())) {

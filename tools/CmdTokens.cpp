@@ -1,5 +1,6 @@
 // vellorin-tool tokens: the reader's symbol stream for a file, one line per symbol.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -7,23 +8,38 @@
 #include <vector>
 
 #include "ToolCommands.h"
-#include "platform/CodePage.h"
-#include "reader/ReaderTables.h"
 #include "reader/THtmlReader.h"
+#include "reader/TokenDump.h"
 
 namespace tool {
 namespace {
 
-using engine::Symb;
-
-std::string ToUtf8(int codePage, const std::string& bytes) {
-  return engine::WideToMultiByte(engine::CP_UTF8, engine::MultiByteToWide(codePage, bytes));
+// The file that name (relative to the folder dir) reaches, with every symbolic link resolved;
+// empty when the name is absolute, has "..", does not exist, or leads out of the folder.
+std::filesystem::path FileInFolder(const std::filesystem::path& dir, const std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path rel(name);
+  if (rel.empty() || !rel.is_relative()) return {};
+  for (const auto& part : rel)
+    if (part == "..") return {};
+  std::error_code ec;
+  fs::path root = fs::canonical(dir, ec);
+  if (ec) return {};
+  fs::path file = fs::canonical(root / rel, ec);
+  if (ec) return {};
+  // Inside when the folder's resolved path is a leading part of the file's.
+  auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  if (r != root.end() || f == file.end()) return {};
+  return file;
 }
 
 // Include handler for --include-dir: "include" with file= reads a file below the folder;
-// "date" and "time" give fixed texts. A name that leaves the folder inserts nothing.
-engine::TIncludeType MakeIncludeHandler(const std::string& dir) {
-  return [dir](engine::TReaderHost*, const std::string& command, std::vector<std::string> params, std::string& s) {
+// "date" and "time" give fixed texts. A name that leaves the folder (also through a symbolic
+// link), that is not a plain file, or whose file is larger than the document's include
+// allowance inserts nothing, and the file is not read.
+engine::TIncludeType MakeIncludeHandler(const std::string& dir, const engine::THtmlReader& reader) {
+  return [dir, &reader](engine::TReaderHost*, const std::string& command, std::vector<std::string> params,
+                        std::string& s) {
     std::string cmd = command;
     for (char& c : cmd) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (cmd == "date") {
@@ -36,37 +52,16 @@ engine::TIncludeType MakeIncludeHandler(const std::string& dir) {
         std::string name = p.substr(0, eq);
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (name != "file") continue;
-        std::filesystem::path rel(p.substr(eq + 1));
-        bool inside = !rel.empty() && rel.is_relative();
-        for (const auto& part : rel)
-          if (part == "..") inside = false;
-        if (inside && !ReadFileBytes((std::filesystem::path(dir) / rel).string(), s)) s.clear();
+        std::filesystem::path file = FileInFolder(dir, p.substr(eq + 1));
+        std::error_code ec;
+        if (file.empty() || !std::filesystem::is_regular_file(file, ec)) break;
+        std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (ec || size > reader.IncludeBytesLeft()) break;
+        if (!ReadFileBytes(file.string(), s)) s.clear();
         break;
       }
     }
   };
-}
-
-void PrintSymbol(engine::THtmlReader& r, bool positions) {
-  if (r.Sy == Symb::TextSy) {
-    std::string line = "TextSy " + JsonString(engine::WideToMultiByte(engine::CP_UTF8, r.LCToken.GetString()));
-    if (positions) {
-      line += " @";
-      for (std::size_t k = 0; k < r.LCToken.I.size(); ++k) {
-        if (k > 0) line += ",";
-        line += std::to_string(r.LCToken.I[k]);
-      }
-    }
-    std::printf("%s\n", line.c_str());
-    return;
-  }
-  std::string line(engine::SymbName(r.Sy));
-  if (r.Value != 0) line += " value=" + std::to_string(r.Value);
-  for (const auto& a : r.Attributes) {
-    line += " " + a->WhichName + "=" + JsonString(ToUtf8(a->CodePage, a->Name));
-    if (a->Value != 0) line += "#" + std::to_string(a->Value);
-  }
-  std::printf("%s\n", line.c_str());
 }
 
 int RunTokens(const std::vector<std::string>& args) {
@@ -87,24 +82,28 @@ int RunTokens(const std::vector<std::string>& args) {
     }
   }
   if (file.empty()) return UsageError("tokens: missing FILE");
-  std::string bytes;
-  if (!ReadFileBytes(file, bytes) || std::filesystem::is_directory(file)) return UsageError("cannot read " + file);
 
   engine::THtmlReader reader;
-  if (!includeDir.empty()) reader.IncludeEvent = MakeIncludeHandler(includeDir);
+  // Without --positions the text alone is printed, so the reader need not keep positions.
+  reader.LCToken.SetKeepPositions(positions);
+  if (!includeDir.empty()) reader.IncludeEvent = MakeIncludeHandler(includeDir, reader);
+  std::string bytes;
   try {
-    reader.LoadDocument(std::move(bytes));
-    reader.GetCh();
-    do {
-      reader.Next();
-      if (reader.Sy != Symb::EofSy) PrintSymbol(reader, positions);
-    } while (reader.Sy != Symb::EofSy);
+    if (!engine::ReadDocumentFile(file, bytes)) return UsageError("cannot read " + file);
   } catch (const engine::EParseError& e) {
-    std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.what());
     return ExitFailure;
   }
-  std::printf("EofSy\n");
+  engine::TTokenDumpOptions options;
+  options.Positions = positions;
+  std::string error = engine::StreamTokens(reader, std::move(bytes), options, [](std::string_view piece) {
+    std::fwrite(piece.data(), 1, piece.size(), stdout);
+  });
+  std::fflush(stdout);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return ExitFailure;
+  }
   return ExitOk;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // Subcommands of vellorin-tool. Each one lives in its own file and registers itself with a
-// static TToolCommandRegistration; the tool's main dispatches on the first argument. Each
-// also has its part in the manual page, resources/vellorin-tool.1.in (the package's test
-// looks for every subcommand there).
+// static TToolCommandRegistration; the tool's main dispatches on the first argument.
 
 #include <functional>
 #include <string>
@@ -31,10 +29,6 @@ struct TToolCommandRegistration {
 
 // Reads a whole file as bytes; false when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
-
-// UTF-8 text as a JSON string literal: \" \\ \r \n \t escaped, other characters below 32 as
-// \u00XX, everything else as it stands.
-std::string JsonString(std::string_view utf8);
 
 // Prints "vellorin-tool: message" on stderr and returns ExitUsage.
 int UsageError(const std::string& message);

@@ -24,28 +24,6 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   return true;
 }
 
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 32) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04X", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vellorin-tool: %s\n", message.c_str());
   return ExitUsage;

@@ -45,7 +45,7 @@ long EnvTimeoutMs() {
 }  // namespace
 
 THttpClient::THttpClient() : THttpClient(DefaultConnectTimeoutMs, DefaultTotalTimeoutMs) {
-  if (long ms = EnvTimeoutMs()) SetTimeouts(std::min(ms, DefaultConnectTimeoutMs), ms);
+  if (long ms = EnvTimeoutMs()) SetTimeouts(std::min(ms, DefaultConnectTimeoutMs), std::min(ms, DefaultTotalTimeoutMs));
 }
 
 THttpClient::THttpClient(long connectTimeoutMs, long totalTimeoutMs) {

@@ -17,8 +17,8 @@ class THttpClient {
   static constexpr std::size_t MaxBodySize = 256u << 20;
 
   // Test hook: the environment variable VELLORIN_HTTP_TIMEOUT_MS, when set to a positive
-  // number of milliseconds, replaces the total time-out of clients made with the defaults
-  // (and the connect time-out when it is smaller), so tests of a silent server stay quick.
+  // number of milliseconds, shortens the time-outs of clients made with the defaults to at
+  // most that many (it never lengthens them), so tests of a silent server stay quick.
   THttpClient();
   THttpClient(long connectTimeoutMs, long totalTimeoutMs);
 

@@ -9,8 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/SettingsForm.h"
 #include "app/StoreSettings.h"
-#include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtFontSystem.h"
+#include "platform/qt/QtBitmapReader.h"
 
 namespace {
 
@@ -45,9 +44,9 @@ int main(int argc, char* argv[]) {
   app::TApplication::setQuitOnLastWindowClosed(false);
   app::TApplication::setWindowIcon(app::ProgramIcon());
 
-  // The engine's view of the screen: its fonts and the platform's BMP reader.
-  engine::TQtFontSystem screenFonts;
-  engine::SetScreenFonts(&screenFonts);
+  // The platform's BMP reader serves every document of the program.
+  // FIXME: the frame viewer will own the screen's font system (engine::TQtFontSystem), which
+  // the context of each document it shows borrows.
   engine::UseQtBitmapReader();
 
   const std::string programDir = app::ProgramDir();

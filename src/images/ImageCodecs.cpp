@@ -19,37 +19,22 @@ namespace engine {
 
 namespace {
 
-struct TPngSource {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos;
-};
-
-void PngRead(png_structp png, png_bytep out, png_size_t length) {
-  auto* src = static_cast<TPngSource*>(png_get_io_ptr(png));
-  if (src->size - src->pos < length) png_error(png, "unexpected end of data");
-  std::memcpy(out, src->data + src->pos, length);
-  src->pos += length;
-}
-
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
-// Everything that libpng may jump over lives in the caller; this function holds no object
-// with a destructor.
-bool PngDecodeInto(png_structp png, png_infop info, TPngSource& src, TBitmap& bmp, std::vector<png_bytep>& rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_read_fn(png, &src, PngRead);
-  // libpng's recommended limits (a system libpng may be built without them): no ancillary
-  // chunk over 8 MB, at most 1000 of them, and nothing wider or taller than 1,000,000.
-  png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
-  png_set_chunk_cache_max(png, 1000);
-  png_set_user_limits(png, 1000000, 1000000);
-  png_read_info(png, info);
+// The decode of one PNG, as libpng's progressive reader hands it over: the header, then the
+// rows, then the end of the file.
+struct TPngPush {
+  TBitmap* Bmp;
+  bool Ended = false;
+};
+
+void PngInfo(png_structp png, png_infop info) {
+  auto* push = static_cast<TPngPush*>(png_get_progressive_ptr(png));
   png_uint_32 w = 0, h = 0;
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
-  if (w == 0 || h == 0 || std::int64_t(w) * h > MaxImagePixels) return false;
+  if (w == 0 || h == 0 || std::int64_t(w) * h > MaxImagePixels) png_error(png, "image too large");
   png_set_expand(png);
   if (depth == 16) png_set_scale_16(png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
@@ -57,13 +42,35 @@ bool PngDecodeInto(png_structp png, png_infop info, TPngSource& src, TBitmap& bm
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != std::size_t(w) * 4) return false;
-  if (!bmp.SetSize(int(w), int(h), TPixelFormat::pf32bit)) return false;
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(bmp.Line32(int(y)));
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  return true;
+  if (png_get_rowbytes(png, info) != std::size_t(w) * 4) png_error(png, "unexpected row size");
+  if (!push->Bmp->SetSize(int(w), int(h), TPixelFormat::pf32bit)) png_error(png, "image too large");
+}
+
+void PngRow(png_structp png, png_bytep row, png_uint_32 y, int) {
+  auto* push = static_cast<TPngPush*>(png_get_progressive_ptr(png));
+  if (row == nullptr || y >= png_uint_32(push->Bmp->Height())) return;
+  png_progressive_combine_row(png, reinterpret_cast<png_bytep>(push->Bmp->Line32(int(y))), row);
+}
+
+void PngEnd(png_structp png, png_infop) { static_cast<TPngPush*>(png_get_progressive_ptr(png))->Ended = true; }
+
+// Everything that libpng may jump over lives in the caller; this function holds no object
+// with a destructor.
+// NB: the progressive reader inflates only what the rows need: compressed data past the
+// last row is passed over unread (a few megabytes of file can inflate to gigabytes), where
+// the reading of a whole image would inflate it all to look for its end.
+bool PngDecodeInto(png_structp png, png_infop info, std::string_view data, TPngPush& push) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  // libpng's recommended limits (a system libpng may be built without them): no ancillary
+  // chunk over 8 MB, at most 1000 of them, and nothing wider or taller than 1,000,000.
+  png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+  png_set_chunk_cache_max(png, 1000);
+  png_set_user_limits(png, 1000000, 1000000);
+  png_set_progressive_read_fn(png, &push, PngInfo, PngRow, PngEnd);
+  auto* bytes = reinterpret_cast<png_bytep>(const_cast<char*>(data.data()));
+  png_process_data(png, info, bytes, data.size());
+  // Complete only when the file's end was reached after all of its image data.
+  return push.Ended;
 }
 
 // False when a chunk claims more bytes than the data holds. libpng would allocate (and
@@ -93,9 +100,8 @@ bool DecodePng(std::string_view data, TBitmap& bmp) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return false;
   }
-  TPngSource src{reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), 0};
-  std::vector<png_bytep> rows;
-  bool ok = PngDecodeInto(png, info, src, bmp, rows);
+  TPngPush push{&bmp};
+  bool ok = PngDecodeInto(png, info, data, push);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) bmp.Clear();
   return ok;

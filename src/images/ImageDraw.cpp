@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "images/DisplayState.h"
 
 namespace engine {
 

@@ -71,8 +71,8 @@ ImageType KindOfImageFile(const std::string& FileName) {
   return KindOfImage(std::string_view(head, std::size_t(n)));
 }
 
-std::unique_ptr<TGraphic> GetImageAndMaskFromFile(const std::string& FileName, Transparency& Transparent,
-                                                  std::unique_ptr<TBitmap>& Mask) {
+std::unique_ptr<TGraphic> GetImageAndMaskFromFile(const TDocContext& Context, const std::string& FileName,
+                                                  Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
   Mask.reset();
   std::string bytes;
   if (!ReadWholeFile(FileName, bytes)) return nullptr;
@@ -81,11 +81,11 @@ std::unique_ptr<TGraphic> GetImageAndMaskFromFile(const std::string& FileName, T
     if (!DecodePng(bytes, bmp)) return nullptr;
     return std::make_unique<TgpImage>(std::move(bmp));
   }
-  return GetImageAndMaskFromStream(&bytes, Transparent, Mask);
+  return GetImageAndMaskFromStream(Context, &bytes, Transparent, Mask);
 }
 
-std::unique_ptr<TGraphic> GetImageAndMaskFromStream(const std::string* Stream, Transparency& Transparent,
-                                                    std::unique_ptr<TBitmap>& Mask) {
+std::unique_ptr<TGraphic> GetImageAndMaskFromStream(const TDocContext& Context, const std::string* Stream,
+                                                    Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
   Mask.reset();
   if (!Stream || Stream->size() < 20) return nullptr;
   if (KindOfImage(*Stream) == ImageType::Png) {
@@ -94,11 +94,11 @@ std::unique_ptr<TGraphic> GetImageAndMaskFromStream(const std::string* Stream, T
     Transparent = Transparency::NotTransp;
     return std::make_unique<TgpImage>(std::move(bmp));
   }
-  return GetBitmapAndMaskFromStream(Stream, Transparent, Mask);
+  return GetBitmapAndMaskFromStream(Context, Stream, Transparent, Mask);
 }
 
-std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const std::string* Stream, Transparency& Transparent,
-                                                    std::unique_ptr<TBitmap>& Mask) {
+std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const TDocContext& Context, const std::string* Stream,
+                                                    Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
   Mask.reset();
   if (!Stream || Stream->size() < 20) return nullptr;
   auto bmp = std::make_unique<TBitmap>();
@@ -108,7 +108,7 @@ std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const std::string* Stream, T
       break;
     case ImageType::Jpg: {
       Transparent = Transparency::NotTransp;
-      const TDisplayState& display = DisplayState();
+      const TDisplayState display = DisplayState(Context);
       std::shared_ptr<const TPalette> palette;
       if (display.ColorBits <= 8)
         palette = display.ThePalette ? display.ThePalette : std::make_shared<const TPalette>(SystemPalette());
@@ -119,7 +119,7 @@ std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const std::string* Stream, T
       return nullptr;
   }
   if (Transparent == Transparency::LLCorner) Mask = GetImageMask(*bmp, false, 0);
-  return ConvertImage(std::move(bmp));
+  return ConvertImage(Context, std::move(bmp));
 }
 
 std::unique_ptr<TBitmap> GetImageMask(const TBitmap& Image, bool ColorValid, TColor AColor) {
@@ -180,9 +180,9 @@ class TNearestColor {
 
 }  // namespace
 
-std::unique_ptr<TBitmap> ConvertImage(std::unique_ptr<TBitmap> Bitmap) {
+std::unique_ptr<TBitmap> ConvertImage(const TDocContext& Context, std::unique_ptr<TBitmap> Bitmap) {
   if (!Bitmap) return nullptr;
-  const TDisplayState& display = DisplayState();
+  const TDisplayState display = DisplayState(Context);
   if (display.ColorBits > 8) {
     if (Bitmap->Wide()) return Bitmap;
     auto result = std::make_unique<TBitmap>(Bitmap->ToWide(TPixelFormat::pf24bit));
@@ -272,13 +272,14 @@ std::unique_ptr<TBitmap> GifToBitmap(TGIFImage& gif, Transparency& Transparent, 
   return bmp;
 }
 
-std::unique_ptr<TGraphic> LoadImageFromFile(const std::string& FileName, Transparency& Transparent,
-                                            std::unique_ptr<TBitmap>& Mask) {
+std::unique_ptr<TGraphic> LoadImageFromFile(const TDocContext& Context, const std::string& FileName,
+                                            Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
   Mask.reset();
   ImageType kind = KindOfImageFile(FileName);
-  if (kind != ImageType::Gif && kind != ImageType::Gif89) return GetImageAndMaskFromFile(FileName, Transparent, Mask);
+  if (kind != ImageType::Gif && kind != ImageType::Gif89)
+    return GetImageAndMaskFromFile(Context, FileName, Transparent, Mask);
   bool nonAnimated = true;
-  std::unique_ptr<TGIFImage> gif = TGIFImage::CreateAGif(FileName, nonAnimated);
+  std::unique_ptr<TGIFImage> gif = TGIFImage::CreateAGif(Context, FileName, nonAnimated);
   if (!gif) return nullptr;
   if (nonAnimated) return GifToBitmap(*gif, Transparent, Mask);
   return gif;

@@ -1,6 +1,7 @@
 #pragma once
 // Recognising, loading and adapting images. Loading never throws: a missing file, a short
-// stream, an unknown format or a decoder error gives null.
+// stream, an unknown format or a decoder error gives null. Images are decoded for the
+// display of a document's context (its colour depth and palette).
 
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "images/ImageTypes.h"
 #include "platform/Bitmap.h"
+#include "platform/DocContext.h"
 
 namespace engine {
 
@@ -17,16 +19,16 @@ ImageType KindOfImage(std::string_view Start);
 ImageType KindOfImageFile(const std::string& FileName);
 
 // An image from a file: a TgpImage for a PNG (alpha kept, no mask), else as from a stream.
-std::unique_ptr<TGraphic> GetImageAndMaskFromFile(const std::string& FileName, Transparency& Transparent,
-                                                  std::unique_ptr<TBitmap>& Mask);
+std::unique_ptr<TGraphic> GetImageAndMaskFromFile(const TDocContext& Context, const std::string& FileName,
+                                                  Transparency& Transparent, std::unique_ptr<TBitmap>& Mask);
 // An image from bytes (null Stream: none): a TgpImage for a PNG (Transparent := NotTransp),
 // else GetBitmapAndMaskFromStream.
-std::unique_ptr<TGraphic> GetImageAndMaskFromStream(const std::string* Stream, Transparency& Transparent,
-                                                    std::unique_ptr<TBitmap>& Mask);
+std::unique_ptr<TGraphic> GetImageAndMaskFromStream(const TDocContext& Context, const std::string* Stream,
+                                                    Transparency& Transparent, std::unique_ptr<TBitmap>& Mask);
 // A BMP or JPEG from bytes; a JPEG is never transparent. With LLCorner a mask is made from
 // the lower-left pixel. The bitmap is adapted to the display (ConvertImage).
-std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const std::string* Stream, Transparency& Transparent,
-                                                    std::unique_ptr<TBitmap>& Mask);
+std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const TDocContext& Context, const std::string* Stream,
+                                                    Transparency& Transparent, std::unique_ptr<TBitmap>& Mask);
 
 // A 1-bit mask of Image: set where the pixel has the transparent colour (AColor when
 // ColorValid, else the lower-left pixel's).
@@ -35,7 +37,7 @@ std::unique_ptr<TBitmap> GetImageMask(const TBitmap& Image, bool ColorValid, TCo
 // Adapts a bitmap to the display: on true colour, 24 and 32 bits stay and others become 24
 // bits; on 8 bits or fewer, pixels are mapped to the display's palette.
 // FIXME: the palette mapping picks the nearest colour; dithering joins with colour reduction.
-std::unique_ptr<TBitmap> ConvertImage(std::unique_ptr<TBitmap> Bitmap);
+std::unique_ptr<TBitmap> ConvertImage(const TDocContext& Context, std::unique_ptr<TBitmap> Bitmap);
 
 // Size of a bitmap, GIF or PNG image; EImageError for any other object.
 int GetImageWidth(const TGraphic* Obj);
@@ -48,8 +50,8 @@ std::unique_ptr<TBitmap> EnlargeImage(const TGraphic& Image, int W, int H);
 // Loads by file name: a GIF of one frame becomes a plain bitmap (with its mask and TGif when
 // transparent, else the lower-left mask when LLCorner is asked), several frames a TGIFImage;
 // other kinds go to GetImageAndMaskFromFile.
-std::unique_ptr<TGraphic> LoadImageFromFile(const std::string& FileName, Transparency& Transparent,
-                                            std::unique_ptr<TBitmap>& Mask);
+std::unique_ptr<TGraphic> LoadImageFromFile(const TDocContext& Context, const std::string& FileName,
+                                            Transparency& Transparent, std::unique_ptr<TBitmap>& Mask);
 
 class TGIFImage;
 // Turns a one-frame GIF into a plain bitmap as LoadImageFromFile does.

@@ -1,7 +1,6 @@
 #include "images/TGIFImage.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -10,11 +9,6 @@
 #include "images/TGif.h"
 
 namespace engine {
-
-std::function<std::uint32_t()> TGIFImage::Clock = [] {
-  using namespace std::chrono;
-  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-};
 
 std::unique_ptr<TgfFrame> TgfFrame::CreateCopy() const {
   auto f = std::make_unique<TgfFrame>(*this);
@@ -27,12 +21,13 @@ TgfFrame& TgfFrameList::GetFrame(int I) const {
   return *FItems[I - 1];
 }
 
-std::unique_ptr<TGIFImage> TGIFImage::CreateAGifFromStream(bool& NonAnimated, std::string_view Stream) {
+std::unique_ptr<TGIFImage> TGIFImage::CreateAGifFromStream(const TDocContext& Context, bool& NonAnimated,
+                                                           std::string_view Stream) {
   NonAnimated = true;
   try {
     TGif gif;
     gif.LoadFromStream(Stream);
-    auto result = std::make_unique<TGIFImage>();
+    auto result = std::make_unique<TGIFImage>(Context);
     TGIFImage& g = *result;
     g.FNumFrames = gif.ImageCount();
     g.FAnimated = g.FNumFrames > 1;
@@ -48,7 +43,7 @@ std::unique_ptr<TGIFImage> TGIFImage::CreateAGifFromStream(bool& NonAnimated, st
     auto strip = std::make_shared<ThtBitmap>(gif.GetStripBitmap(mask));
     strip->htTransparent = !mask.Empty();
     strip->htMask = std::move(mask);
-    strip->SetPalette(DisplayState().ThePalette);
+    strip->SetPalette(DisplayState(Context).ThePalette);
     g.Strip = std::move(strip);
 
     for (int i = 0; i < g.FNumFrames; ++i) {
@@ -68,17 +63,18 @@ std::unique_ptr<TGIFImage> TGIFImage::CreateAGifFromStream(bool& NonAnimated, st
   }
 }
 
-std::unique_ptr<TGIFImage> TGIFImage::CreateAGif(const std::string& Name, bool& NonAnimated) {
+std::unique_ptr<TGIFImage> TGIFImage::CreateAGif(const TDocContext& Context, const std::string& Name,
+                                                 bool& NonAnimated) {
   NonAnimated = true;
   std::ifstream in(Name, std::ios::binary);
   if (!in) return nullptr;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return nullptr;
-  return CreateAGifFromStream(NonAnimated, bytes);
+  return CreateAGifFromStream(Context, NonAnimated, bytes);
 }
 
 std::unique_ptr<TGIFImage> TGIFImage::CreateCopy(const TGIFImage& Item) {
-  auto result = std::make_unique<TGIFImage>();
+  auto result = std::make_unique<TGIFImage>(*Item.FContext);
   TGIFImage& g = *result;
   g.FImageWidth = Item.FImageWidth;
   g.FImageHeight = Item.FImageHeight;
@@ -102,12 +98,12 @@ void TGIFImage::Draw(TCanvas& Canvas, int X, int Y, int Wid, int Ht) {
   Canvas.SetStretchMode(TStretchMode::smColorOnColor);
   if (!FVisible || FNumFrames == 0 || !Strip) return;
   TRect src{(FCurrentFrame - 1) * FImageWidth, 0, FCurrentFrame * FImageWidth, FImageHeight};
-  Strip->StretchDraw(Canvas, FStretchedRect, src);
+  Strip->StretchDraw(*FContext, Canvas, FStretchedRect, src);
 }
 
 void TGIFImage::CheckTime(const std::function<void(const TRect&)>& invalidate) {
   if (!FAnimate) return;
-  std::uint32_t thisTime = Clock();
+  std::uint32_t thisTime = FContext->Clock();
   // A clock that went backwards counts as too early.
   std::int64_t elapsed = std::int64_t(thisTime) - std::int64_t(LastTime);
   if (elapsed < std::int64_t(CurrentInterval)) return;
@@ -131,7 +127,7 @@ void TGIFImage::SetAnimate(bool Value) {
   FAnimate = Value;
   if (Value && FNumFrames > 1) {
     CurrentInterval = static_cast<std::uint32_t>(std::max(Frames.GetFrame(FCurrentFrame).frDelay, 1));
-    LastTime = Clock();
+    LastTime = FContext->Clock();
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "images/ThtBitmap.h"
 #include "platform/Canvas.h"
+#include "platform/DocContext.h"
 
 namespace engine {
 
@@ -40,11 +41,19 @@ class TgfFrameList {
 
 class TGIFImage : public TGraphic {
  public:
-  // Decodes a GIF held in memory; null on any error. NonAnimated: it has one frame.
-  static std::unique_ptr<TGIFImage> CreateAGifFromStream(bool& NonAnimated, std::string_view Stream);
+  // An image without frames on Context (the Create functions below fill one).
+  explicit TGIFImage(const TDocContext& Context) : FContext(&Context) {}
+
+  // Decodes a GIF held in memory, for the display of Context (borrowed: the image reads its
+  // palette, colour depth and animation clock there, so Context must outlive it); null on any
+  // error. NonAnimated: it has one frame.
+  static std::unique_ptr<TGIFImage> CreateAGifFromStream(const TDocContext& Context, bool& NonAnimated,
+                                                         std::string_view Stream);
   // The same from a file; null on any error.
-  static std::unique_ptr<TGIFImage> CreateAGif(const std::string& Name, bool& NonAnimated);
-  // A second image on the strip of Item, at frame 1, with its own frame state.
+  static std::unique_ptr<TGIFImage> CreateAGif(const TDocContext& Context, const std::string& Name,
+                                               bool& NonAnimated);
+  // A second image on the strip of Item, at frame 1, with its own frame state, on Item's
+  // context.
   static std::unique_ptr<TGIFImage> CreateCopy(const TGIFImage& Item);
 
   // Draws the current frame stretched to (X, Y, Wid, Ht).
@@ -83,10 +92,10 @@ class TGIFImage : public TGraphic {
   bool ShowIt = false;
   bool IsCopy = false;
 
-  // The millisecond clock of the animation; tests may replace it.
-  static std::function<std::uint32_t()> Clock;
+  const TDocContext& Context() const { return *FContext; }
 
  private:
+  const TDocContext* FContext;  // borrowed: its animation clock and display
   bool FAnimated = false;
   int FCurrentFrame = 1;
   int FImageWidth = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/BitmapReader.h"
@@ -347,11 +346,11 @@ void TGif::ReadExtension() {
       }
       break;
     }
-    default: {
-      char text[32];
-      std::snprintf(text, sizeof text, "unknown extension: %04X", unsigned(e.rLabel));
-      GifError(GifErrSpecial, text);
-    }
+    default:
+      // An extension of a kind the decoder does not know is passed over by its sub-block
+      // sizes, as the format asks of decoders; it belongs to no image.
+      ReadDataBlocks(nullptr);
+      return;
   }
   FExtension.push_back(std::move(e));
 }

@@ -80,18 +80,18 @@ std::string FileNameOf(const std::u16string& name) { return WideToMultiByte(CP_U
 
 // The answer of OnImageRequest when it brought bytes: a GIF becomes an animated image (a
 // plain bitmap when it has one frame); anything else goes to the stream loader.
-std::unique_ptr<TGraphic> ImageFromStream(const std::string& stream, Transparency& Transparent,
-                                          std::unique_ptr<TBitmap>& Mask) {
+std::unique_ptr<TGraphic> ImageFromStream(const TDocContext& context, const std::string& stream,
+                                          Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
   Mask.reset();
   ImageType kind = KindOfImage(stream);
   if (kind == ImageType::Gif || kind == ImageType::Gif89) {
     bool nonAnimated = true;
-    if (auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, stream)) {
+    if (auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, stream)) {
       if (nonAnimated) return GifToBitmap(*gif, Transparent, Mask);
       return gif;
     }
   }
-  return GetImageAndMaskFromStream(&stream, Transparent, Mask);
+  return GetImageAndMaskFromStream(context, &stream, Transparent, Mask);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ TGraphic* GetTheBitmap(TImageRequestContext& Context, const std::u16string& BmNa
     std::unique_ptr<TGraphic> image;
     std::unique_ptr<TBitmap> mask;
     if (!Context.OnBitmapRequest && !Context.OnImageRequest) {
-      image = LoadImageFromFile(FileNameOf(BmName), Transparent, mask);
+      image = LoadImageFromFile(cache.Context(), FileNameOf(BmName), Transparent, mask);
     } else {
       if (Context.OnBitmapRequest) {
         std::unique_ptr<TBitmap> bitmap;
@@ -151,9 +151,9 @@ TGraphic* GetTheBitmap(TImageRequestContext& Context, const std::u16string& BmNa
           Delay = true;
         } else if (!stream) {
           std::u16string name = Context.HTMLExpandFilename ? Context.HTMLExpandFilename(BmName) : BmName;
-          answer = LoadImageFromFile(FileNameOf(name), answerTransparent, answerMask);
+          answer = LoadImageFromFile(cache.Context(), FileNameOf(name), answerTransparent, answerMask);
         } else if (!stream->empty()) {
-          answer = ImageFromStream(*stream, answerTransparent, answerMask);
+          answer = ImageFromStream(cache.Context(), *stream, answerTransparent, answerMask);
         }
         if (answer) {
           image = std::move(answer);

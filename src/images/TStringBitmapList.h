@@ -11,6 +11,7 @@
 
 #include "images/ImageTypes.h"
 #include "platform/Bitmap.h"
+#include "platform/DocContext.h"
 
 namespace engine {
 
@@ -32,12 +33,16 @@ class TBitmapItem {
 
 class TStringBitmapList {
  public:
-  TStringBitmapList() = default;
+  // A cache of images decoded for the display of context (borrowed: it must outlive the
+  // cache, whose animated GIFs keep reading its clock).
+  explicit TStringBitmapList(const TDocContext& context) : FContext(&context) {}
   TStringBitmapList(const TStringBitmapList&) = delete;
   TStringBitmapList& operator=(const TStringBitmapList&) = delete;
   ~TStringBitmapList() { Clear(); }
 
   int MaxCache = 4;  // load cycles an unused entry survives
+
+  const TDocContext& Context() const { return *FContext; }
 
   int Count() const { return static_cast<int>(FItems.size()); }
   // Position of a key, -1 when absent.
@@ -58,6 +63,7 @@ class TStringBitmapList {
   void Clear();
 
  private:
+  const TDocContext* FContext;
   std::vector<std::pair<std::u16string, std::unique_ptr<TBitmapItem>>> FItems;
 };
 

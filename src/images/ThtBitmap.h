@@ -5,6 +5,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/DocContext.h"
 
 namespace engine {
 
@@ -16,10 +17,11 @@ class ThtBitmap : public TBitmap {
   TBitmap htMask;  // 1-bit, set = transparent; empty when there is none
   bool htTransparent = false;
 
-  // Draws the whole bitmap into rect, through its mask when htTransparent.
-  void Draw(TCanvas& canvas, const TRect& rect) const;
+  // Draws the whole bitmap into rect, through its mask when htTransparent, for the display
+  // of context.
+  void Draw(const TDocContext& context, TCanvas& canvas, const TRect& rect) const;
   // Draws the part src into dest, through its mask when htTransparent.
-  void StretchDraw(TCanvas& canvas, const TRect& dest, const TRect& src) const;
+  void StretchDraw(const TDocContext& context, TCanvas& canvas, const TRect& dest, const TRect& src) const;
 };
 
 }  // namespace engine

@@ -13,5 +13,6 @@ bool DecodeBmp(std::string_view data, TBitmap& bmp) {
 
 void SetBmpDecoder(TBmpDecodeFunc decoder) { GBmpDecoder = decoder; }
 bool HasBmpDecoder() { return GBmpDecoder != nullptr; }
+TBmpDecodeFunc BmpDecoder() { return GBmpDecoder; }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Decoding of BMP files through the toolkit's image reader. The program (and every test main
-// that needs it) installs the Qt reader at start-up with UseQtBitmapReader(); without a reader
-// every BMP is refused.
+// Decoding of BMP files through the toolkit's image reader. The reader is program-wide: the
+// program, vellorin-tool and the tests that decode BMP files install Qt's with
+// UseQtBitmapReader() (platform/qt/QtBitmapReader.h); without a reader every BMP is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,5 +22,7 @@ using TBmpDecodeFunc = bool (*)(std::string_view data, TBitmap& bmp);
 bool DecodeBmp(std::string_view data, TBitmap& bmp);
 void SetBmpDecoder(TBmpDecodeFunc decoder);
 bool HasBmpDecoder();
+// The decoder installed now (null: none).
+TBmpDecodeFunc BmpDecoder();
 
 }  // namespace engine

@@ -1,15 +1,9 @@
 #include "platform/Font.h"
 
-#include <stdexcept>
-
 #include "platform/CaseMap.h"
 #include "platform/Utf16.h"
 
 namespace engine {
-namespace {
-TFontSystem* GScreenFonts = nullptr;
-}
-
 TSize TPlatformFont::TextExtent(std::u16string_view text, int charExtra) const {
   std::vector<int> advances;
   Advances(text, advances);
@@ -50,13 +44,5 @@ bool TFontSystem::IsInstalled(std::u16string_view family) const {
     if (sameName(f)) return true;
   return false;
 }
-
-TFontSystem& ScreenFonts() {
-  if (!GScreenFonts) throw std::logic_error("no screen font system has been set");
-  return *GScreenFonts;
-}
-
-void SetScreenFonts(TFontSystem* fonts) { GScreenFonts = fonts; }
-bool HasScreenFonts() { return GScreenFonts != nullptr; }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Fonts and text metrics as the engine sees them: a font is asked for by name, height, style
 // and character set; it answers with its metrics, the extent of a run of text and how many
-// characters fit in a width. The program sets one font system for the screen at start-up
-// (Qt in the program, a fixed-advance fake in layout tests).
+// characters fit in a width. The screen has one font system (Qt in the program, a
+// fixed-advance fake in tests and in the tool's reference screen); each document reaches it
+// through its context (DocContext.h).
 
 #include <memory>
 #include <string>
@@ -71,10 +72,5 @@ class TFontSystem {
   // Whether family is installed, compared without regard to case.
   bool IsInstalled(std::u16string_view family) const;
 };
-
-// The font system of the screen, program-wide; set once at start-up (and by test mains).
-TFontSystem& ScreenFonts();
-void SetScreenFonts(TFontSystem* fonts);
-bool HasScreenFonts();
 
 }  // namespace engine

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-// The flags of the old Windows 9x family (and of Windows 95 itself) that some layout and
-// clipboard rules consult; never set on the platforms this engine runs on.
-inline constexpr bool IsWin32Platform = false;
-inline constexpr bool IsWin95 = false;
-
 // Bytes in codePage to 16-bit text; when that yields nothing, the ANSI code page is tried.
 std::u16string MultibyteToWideString(int codePage, std::string_view s);
 // 16-bit text to bytes in codePage (65001 gives UTF-8); the ANSI code page when that yields nothing.
@@ -24,15 +19,12 @@ int ByteNum(int codePage, std::string_view s, std::size_t pos);
 // 1-based position of subStr in s at or after 1-based offset (plain search when offset <= 1);
 // 0 when absent.
 int PosX(std::string_view subStr, std::string_view s, int offset = 0);
-inline int IntMin(int a, int b) { return a < b ? a : b; }
-inline int IntMax(int a, int b) { return a > b ? a : b; }
 // 1-based position of subStr in s, 0 when absent.
 int WidePos(std::u16string_view subStr, std::u16string_view s);
 // Strips characters up to code 32 at both ends.
 std::u16string WideTrim(std::u16string_view s);
 std::u16string WideUpperCase1(std::u16string_view s);
 std::u16string WideLowerCase1(std::u16string_view s);
-inline bool WideSameStr1(std::u16string_view a, std::u16string_view b) { return a == b; }
 
 // Searches in zero-terminated 16-bit text; nullptr when not found.
 const char16_t* StrPosW(const char16_t* str, const char16_t* subStr);

@@ -71,7 +71,8 @@ class TPropertiesBase {
   virtual ~TPropertiesBase() = default;
 };
 
-// Installed with TAttributeList::SetStyleParser (styles: InstallStyleParserHooks).
+// Given to the reader that should use them (THtmlReader's constructor), which hands them to
+// its attribute list (styles: TStyleParserServices).
 class TStyleParserHooks {
  public:
   virtual ~TStyleParserHooks() = default;

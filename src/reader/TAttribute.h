@@ -43,8 +43,8 @@ class TAttributeList : public TFreeList<TAttribute> {
   std::string GetClass() const;
   // The TITLE value, or empty.
   std::string GetTitle() const;
-  // The STYLE attribute parsed into a new property set (replacing the previous one), or
-  // nullptr without a STYLE attribute or without a style parser installed.
+  // The STYLE attribute parsed into a new property set (replacing, and freeing, the previous
+  // one), or nullptr without a STYLE attribute or without a style parser.
   TPropertiesBase* GetStyle();
   // Appends an attribute, reusing the storage of attributes freed by an earlier Clear.
   TAttribute* AddAttribute(Symb aSym, int aValue, std::string_view nameStr, std::string_view valueStr, int aCodePage);
@@ -52,9 +52,10 @@ class TAttributeList : public TFreeList<TAttribute> {
   std::vector<std::string> CreateStringList() const;
   void Clear() override;
 
-  // The style parser installs its services once at start-up; nullptr until then.
-  static void SetStyleParser(const TStyleParserHooks* hooks) { FStyleParser = hooks; }
-  static const TStyleParserHooks* StyleParser() { return FStyleParser; }
+  // The style parser's services this list uses (borrowed), given by its reader; without them
+  // STYLE attributes are ignored and classes are ordered by DefaultSortContextualItems.
+  void SetStyleParser(const TStyleParserHooks* hooks) { FStyleParser = hooks; }
+  const TStyleParserHooks* StyleParser() const { return FStyleParser; }
 
  private:
   std::string SaveID;
@@ -62,7 +63,7 @@ class TAttributeList : public TFreeList<TAttribute> {
   // Attributes freed by Clear, kept for reuse: a document's tags would otherwise allocate
   // and free their attributes one by one.
   std::vector<std::unique_ptr<TAttribute>> FSpare;
-  static inline const TStyleParserHooks* FStyleParser = nullptr;
+  const TStyleParserHooks* FStyleParser = nullptr;
 };
 
 // The canonical order of a compound selector's parts (element, classes, ids, pseudo-classes),

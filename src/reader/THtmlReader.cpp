@@ -5,6 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -113,7 +116,8 @@ int AttributeNumber(const std::string& text) {
   return static_cast<int>(r);
 }
 
-THtmlReader::THtmlReader(TReaderPropStack* propStack) : PropStack(propStack) {
+THtmlReader::THtmlReader(TReaderPropStack* propStack, const TStyleParserHooks* styleParser) : PropStack(propStack) {
+  Attributes.SetStyleParser(styleParser);
   if (!PropStack) {
     FOwnPropStack = std::make_unique<TBasePropStack>();
     PropStack = FOwnPropStack.get();
@@ -123,7 +127,45 @@ THtmlReader::THtmlReader(TReaderPropStack* propStack) : PropStack(propStack) {
 // ---------------------------------------------------------------------------------------
 // Preparation
 
+void DocumentTooLarge(std::uintmax_t size) {
+  throw EParseError("Document too large: " + std::to_string(size) + " bytes (at most " +
+                    std::to_string(MaxDocumentBytes) + " can be read)");
+}
+
+bool ReadDocumentFile(const std::string& fileName, std::string& bytes) {
+  bytes.clear();
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(fileName, ec);
+  if (ec || std::filesystem::is_directory(status)) return false;
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  if (std::filesystem::is_regular_file(status)) {
+    const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
+    if (ec) return false;
+    if (size > MaxDocumentBytes) DocumentTooLarge(size);
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));  // a file that shrank meanwhile
+    return !in.bad();
+  }
+  // A pipe or a device has no size to check first: read in blocks up to the limit.
+  std::string block(std::size_t(1) << 16, '\0');
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (bytes.size() + n > MaxDocumentBytes) DocumentTooLarge(bytes.size() + n);
+    bytes.append(block, 0, n);
+  }
+  return !in.bad();
+}
+
 void THtmlReader::LoadDocument(std::string s) {
+  if (s.size() > MaxDocumentBytes) {
+    const std::size_t size = s.size();
+    std::string().swap(s);
+    DocS.clear();
+    PrepareDocument();
+    DocumentTooLarge(size);
+  }
   DocS = std::move(s);
   PrepareDocument();
 }
@@ -381,14 +423,22 @@ void THtmlReader::DoInclude() {
   InComment = true;
   DoDashDash();
 
+  // Once the document's include allowance is spent, the handler is not asked again: what it
+  // would read could not be used, and a page of many directives then costs only its own size.
+  if (FIncludeCount >= MaxIncludes || FIncludeBytes >= MaxIncludeBytes) return;
   // What is left of an include being read goes on after the new text. It is kept as a frame
   // of its own rather than copied behind the new text, so nested includes cost no copying.
   bool wasInclude = LoadStyle == lsInclude;
   std::string text;
   IncludeEvent(CallingObject, command, std::move(params), text);
   ++FIncludeCount;
+  if (text.size() > MaxIncludeBytes - FIncludeBytes) {
+    // More than what is left of the allowance: dropped whole, and the allowance is spent.
+    FIncludeBytes = MaxIncludeBytes;
+    return;
+  }
   FIncludeBytes += text.size();
-  if (FIncludeCount > MaxIncludes || FIncludeBytes > MaxIncludeBytes || text.empty()) return;
+  if (text.empty()) return;
   if (wasInclude) {
     if (IBuff != None && IBuff < IBuffEnd) FIncludeStack.push_back({std::move(SIBuff), IBuff});
   } else {
@@ -579,9 +629,34 @@ std::size_t THtmlReader::TakeRun(const std::array<bool, 256>& accept) {
   return n;
 }
 
-void THtmlReader::ScanPlainBytes(TCharCollection* coll) {
+void THtmlReader::ScanPlainBytes(TCharCollection* coll, int codePage) {
   std::size_t n = TakeRun(PlainTextBytes);
-  if (n > 0 && coll) coll->AddRun(DocS.data() + Buff - n, n, SIndex - static_cast<int>(n) + 1);
+  if (!coll) return;
+  // A long run goes into the token piece by piece, so that its bytes and their positions are
+  // never all held a second time.
+  const char* bytes = DocS.data() + Buff - n;
+  const int first = SIndex - static_cast<int>(n) + 1;
+  for (std::size_t done = 0;;) {
+    std::size_t k = std::min(n - done, TextPieceBytes);
+    coll->AddRun(bytes + done, k, first + static_cast<int>(done));
+    done += k;
+    if (static_cast<std::size_t>(coll->GetSize()) >= TextPieceBytes) FlushText(codePage, false, n - done);
+    if (done == n) break;
+  }
+}
+
+void THtmlReader::FlushText(int codePage, bool all, std::size_t taken) {
+  // Room for the piece, growing no further than what is left of the document can fill
+  // (include text has no such bound: the usual doubling).
+  std::size_t piece = static_cast<std::size_t>(FText.GetSize());
+  std::size_t left = LoadStyle == lsString ? piece + taken + (BuffEnd - Buff) : SIZE_MAX;
+  LCToken.Reserve(piece, left);
+  if (all) {
+    LCToken.AddString(FText, codePage);
+    FText.Clear();
+  } else {
+    LCToken.AddStringPart(FText, codePage);
+  }
 }
 
 bool THtmlReader::CollectText() {
@@ -599,14 +674,11 @@ bool THtmlReader::CollectText() {
       }
       while (PlainTextBytes[LCh]) {
         if (coll) coll->Add(static_cast<char>(LCh), SIndex);
-        ScanPlainBytes(coll);
+        ScanPlainBytes(coll, codePage);
         GetCh();
       }
     } while (!(LCh <= 8 || LCh == '&' || LCh == '<'));
-    if (coll) {
-      LCToken.AddString(FText, codePage);
-      FText.Clear();
-    }
+    if (coll) FlushText(codePage, true, 0);
   }
   return true;
 }
@@ -625,8 +697,9 @@ void THtmlReader::GetEntity(TokenObj& t, int codePage) {
     }
   };
   const auto addNumber = [&](const TRefNumber& n, bool forced) {
-    if (n.Overflow || n.N > 0xFFFF) {
-      // NB: beyond 16 bits the low bits could forge the layout's placeholder characters.
+    if (n.Overflow || n.N > 0xFFFF || n.N == 0) {
+      // NB: beyond 16 bits the low bits could forge the layout's placeholder characters. Zero
+      // names no character either.
       flush();
       t.AddUnicodeChar(0xFFFD, p);
     } else if (n.N == 9) {
@@ -698,7 +771,7 @@ void THtmlReader::GetEntity(TokenObj& t, int codePage) {
 std::string THtmlReader::GetEntityStr(int codePage) {
   std::string collected = "&";
   const auto decode = [codePage](const TRefNumber& n, bool forced) -> std::string {
-    if (n.Overflow || n.N > 0xFFFF) return WideStringToMultibyte(codePage, u"\uFFFD");
+    if (n.Overflow || n.N > 0xFFFF || n.N == 0) return WideStringToMultibyte(codePage, u"\uFFFD");
     if (n.N == 9) return " ";
     if (n.N < 32) return "?";
     if (!forced && n.N >= 127 && n.N <= 159) return std::string(1, static_cast<char>(n.N));

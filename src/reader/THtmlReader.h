@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,19 @@ namespace engine {
 inline constexpr unsigned char EOFChar = 0;  // end of data
 inline constexpr unsigned char Tab = 9;
 inline constexpr int NullsAllowed = 100;     // zero bytes turned into spaces before the cut
+
+// The largest document the reader takes. Source positions (SIndex, TagIndex, the positions
+// of a token, the ids' positions) are signed 32-bit byte offsets; past 2 GB they would turn
+// negative. Half of that range keeps every offset, and an offset plus a length computed from
+// it, well inside. Larger documents are refused whole (EParseError) before they are read.
+inline constexpr std::size_t MaxDocumentBytes = std::size_t(1) << 30;  // 1 GB
+
+// The EParseError for a document of size bytes, larger than MaxDocumentBytes.
+[[noreturn]] void DocumentTooLarge(std::uintmax_t size);
+
+// Reads a document file whole, for the reader. A file larger than MaxDocumentBytes is refused
+// with DocumentTooLarge before any of it is read; false when the file cannot be read.
+bool ReadDocumentFile(const std::string& fileName, std::string& bytes);
 
 namespace readerdetail {
 constexpr std::array<bool, 256> MakeOrdinary(bool excludeLt) {
@@ -48,11 +62,14 @@ using TIncludeType = std::function<void(TReaderHost* sender, const std::string& 
 class THtmlReader {
  public:
   // Reads with the given property stack (borrowed); without one, a 1252 base set of its own.
-  explicit THtmlReader(TReaderPropStack* propStack = nullptr);
+  // styleParser (borrowed) parses STYLE attributes and orders classes; without it STYLE
+  // attributes are ignored.
+  explicit THtmlReader(TReaderPropStack* propStack = nullptr, const TStyleParserHooks* styleParser = nullptr);
 
   // --- Preparation ---
   // Takes the document's bytes and prepares them for reading: zero bytes, byte-order mark,
-  // ISO-2022-JP. The first character is not read yet (call GetCh).
+  // ISO-2022-JP. The first character is not read yet (call GetCh). A document larger than
+  // MaxDocumentBytes is refused (DocumentTooLarge); the reader is then left empty.
   void LoadDocument(std::string s);
   // The preparation steps on DocS as it stands.
   void PrepareDocument();
@@ -94,7 +111,7 @@ class THtmlReader {
   // Code page of the text being read: that of the innermost property set.
   int CurrentCodePage() const { return PropStack->LastCodePage(); }
 
-  // --- State (module-wide in the reader; public for the builders) ---
+  // --- State (of the document being read; public for the builders) ---
   std::string DocS;                     // the document after preparation
   std::size_t Buff = 0, BuffEnd = 0;    // next byte of DocS to read; its end
   std::string SIBuff;                   // include text being read (outer rests wait in frames)
@@ -121,11 +138,17 @@ class THtmlReader {
   TReaderDocument* MasterList = nullptr;  // borrowed
   TReaderPropStack* PropStack;            // borrowed (or FOwnPropStack)
 
-  // Include expansion stops (directives are then skipped) after this many directives per
-  // document or once the include texts of the document exceed this size in all.
+  // Include expansion stops (directives are then skipped, and the handler is not called)
+  // after this many directives per document or once the include texts of the document reach
+  // this size in all; a text that would pass the size is dropped whole.
   static constexpr int MaxIncludes = 10000;
   static constexpr std::size_t MaxIncludeBytes = 16u << 20;
   static constexpr int MaxIncludeDepth = 8;
+  // How many bytes of include text the document may still take (0 once no more directives
+  // are expanded). A handler can refuse a larger text before reading it.
+  std::size_t IncludeBytesLeft() const {
+    return FIncludeCount >= MaxIncludes ? 0 : MaxIncludeBytes - FIncludeBytes;
+  }
   // Progress is reported each time the main read position reaches a multiple of this.
   static constexpr std::size_t ProgressStep = 4096;
 
@@ -160,7 +183,12 @@ class THtmlReader {
   // says so (accept must refuse every byte GetCh treats specially) and returns how many; they
   // start at DocS[Buff - count] and at source position SIndex - count + 1.
   std::size_t TakeRun(const std::array<bool, 256>& accept);
-  void ScanPlainBytes(TCharCollection* coll);
+  void ScanPlainBytes(TCharCollection* coll, int codePage);
+  // Converts the collected text bytes into LCToken: all of them, or as many as end between
+  // two characters. taken: bytes already read past the collected ones but not yet collected.
+  void FlushText(int codePage, bool all, std::size_t taken);
+  // Text bytes converted at a time within a long run.
+  static constexpr std::size_t TextPieceBytes = 64 * 1024;
 
   std::unique_ptr<TBasePropStack> FOwnPropStack;
   TCharCollection FText;     // bytes of the text run being collected

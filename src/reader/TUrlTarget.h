@@ -25,7 +25,6 @@ class TUrlTarget {
 
   // Opens a link: takes the next serial number.
   void Assign(const std::string& anUrl, const std::string& aTarget, const TAttributeList& l, int aStart);
-  void Copy(const TUrlTarget& ut) { *this = ut; }
   void Clear();
   int GetStart() const { return utText.Start; }
   int GetLast() const { return utText.Last; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/CodePage.h"
@@ -60,22 +61,75 @@ const std::array<char16_t, 256>* SingleByteChars(int codePage) {
   return &tables.back()->Chars;
 }
 
+// Where a run of bytes may be cut so that both parts convert apart exactly as they do
+// together: the length of the longest such start of bytes (0 when none is known).
+std::size_t CharacterBoundary(int codePage, std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  if (codePage == CP_UTF8) {
+    // The decoder takes a sequence only when its continuation bytes follow and every other
+    // byte alone, so a cut before a byte that continues nothing cuts no character. The last
+    // byte stays: what follows may continue it.
+    for (std::size_t k = bytes.size() - 1; k > 0; --k)
+      if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80) return k;
+    return 0;
+  }
+  if (SingleByteChars(codePage)) return bytes.size();
+  // Double-byte code pages: a byte below 0x80 never leads a pair, so a character ends with it
+  // (it stands alone or is the trail byte of the pair before it).
+  for (std::size_t k = bytes.size(); k > 0; --k)
+    if (static_cast<unsigned char>(bytes[k - 1]) < 0x80) return k;
+  return 0;
+}
+
 }  // namespace
 
+void TCharCollection::EraseFront(std::size_t count) {
+  count = std::min(count, FChars.size());
+  FChars.erase(0, count);
+  FIndices.erase(FIndices.begin(), FIndices.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void TokenObj::Reserve(std::size_t n, std::size_t atMost) {
+  const auto target = [&](std::size_t size, std::size_t capacity) {
+    std::size_t more = std::max(n, atMost);
+    std::size_t bound = more > SIZE_MAX - size ? SIZE_MAX : size + more;
+    return std::max(size + n, std::min(2 * capacity, bound));
+  };
+  if (C.capacity() < C.size() + n) {
+    // NB: reserve on a string grows to at least twice the old capacity; a new string takes
+    // the size asked for.
+    std::u16string bigger;
+    bigger.reserve(target(C.size(), C.capacity()));
+    bigger += C;
+    C.swap(bigger);
+  }
+  if (FKeepPositions && I.capacity() < I.size() + n) I.reserve(target(I.size(), I.capacity()));
+}
+
 void TokenObj::AddString(const TCharCollection& s, int codePage) {
-  const std::string& bytes = s.GetAsString();
+  Append(s.GetAsString(), s.Indices().data(), codePage);
+}
+
+void TokenObj::AddStringPart(TCharCollection& s, int codePage) {
+  std::size_t n = CharacterBoundary(codePage, s.GetAsString());
+  if (n == 0) return;
+  Append(std::string_view(s.GetAsString()).substr(0, n), s.Indices().data(), codePage);
+  s.EraseFront(n);
+}
+
+void TokenObj::Append(std::string_view bytes, const int* pos, int codePage) {
   if (bytes.empty()) return;
-  const std::vector<int>& pos = s.Indices();
   if (const auto* chars = SingleByteChars(codePage)) {
     std::size_t base = C.size();
     C.resize(base + bytes.size());
     for (std::size_t k = 0; k < bytes.size(); ++k) C[base + k] = (*chars)[static_cast<unsigned char>(bytes[k])];
-    I.insert(I.end(), pos.begin(), pos.end());
+    if (FKeepPositions) I.insert(I.end(), pos, pos + bytes.size());
     return;
   }
   std::u16string w = MultibyteToWideString(codePage, bytes);
   std::size_t base = C.size();
   C += w;
+  if (!FKeepPositions) return;
   I.resize(C.size());
   if (w.size() == bytes.size()) {
     for (std::size_t k = 0; k < w.size(); ++k) I[base + k] = pos[k];

@@ -16,7 +16,8 @@ constexpr PropIndices kSideStyles[4] = {BorderTopStyle, BorderRightStyle, Border
 int IntOr(const TPropValue& v, int notSet) { return v.Is(IntNull) ? notSet : v.Int(); }
 
 // NB: a side without a border style has no border width, whatever width was given.
-void ConvBorderWidths(const TVMarginArray& vm, int baseWidth, int emSize, int exSize, TMarginArray& m) {
+void ConvBorderWidths(const TDocContext& context, const TVMarginArray& vm, int baseWidth, int emSize, int exSize,
+                      TMarginArray& m) {
   for (int side = 0; side < 4; ++side) {
     PropIndices w = kWidths[side];
     const TPropValue& v = vm[w];
@@ -27,7 +28,7 @@ void ConvBorderWidths(const TVMarginArray& vm, int baseWidth, int emSize, int ex
       else if (v.Str() == u"thin") m[w] = 2;
       else if (v.Str() == u"medium") m[w] = 4;
       else if (v.Str() == u"thick") m[w] = 6;
-      else m[w] = LengthConv(v.Str(), false, baseWidth, emSize, exSize, 4);
+      else m[w] = LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 4);
     } else if (v.IsInt()) {
       m[w] = noStyle ? 0 : IntOr(v, 4);
     }
@@ -36,8 +37,8 @@ void ConvBorderWidths(const TVMarginArray& vm, int baseWidth, int emSize, int ex
 
 }  // namespace
 
-void ConvMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int emSize, int exSize,
-                   BorderStyleType bStyle, int& autoCount, TMarginArray& m) {
+void ConvMargArray(const TDocContext& context, const TVMarginArray& vm, int baseWidth, int baseHeight, int emSize,
+                   int exSize, BorderStyleType bStyle, int& autoCount, TMarginArray& m) {
   autoCount = 0;
   for (PropIndices i : {BackgroundColor, BorderColor}) m[i] = vm[i].IsInt() ? vm[i].Int() : static_cast<int>(clNone);
   for (PropIndices i : {MarginRight, MarginLeft}) {
@@ -47,7 +48,7 @@ void ConvMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int e
         m[i] = Auto;
         ++autoCount;
       } else {
-        m[i] = LengthConv(v.Str(), false, baseWidth, emSize, exSize, 0);
+        m[i] = LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 0);
       }
     } else {
       m[i] = v.IsInt() ? IntOr(v, 0) : 0;
@@ -56,23 +57,26 @@ void ConvMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int e
   for (PropIndices i : {PaddingTop, PaddingRight, PaddingBottom, PaddingLeft}) {
     const TPropValue& v = vm[i];
     // Percentages of every padding, as of the horizontal margins, refer to the width.
-    m[i] = v.IsString() ? LengthConv(v.Str(), false, baseWidth, emSize, exSize, 0) : v.IsInt() ? IntOr(v, 0) : 0;
+    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 0)
+           : v.IsInt() ? IntOr(v, 0) : 0;
   }
-  ConvBorderWidths(vm, baseWidth, emSize, exSize, m);
+  ConvBorderWidths(context, vm, baseWidth, emSize, exSize, m);
   for (PropIndices i : {BorderTopColor, BorderRightColor, BorderBottomColor, BorderLeftColor, BorderTopStyle,
                         BorderRightStyle, BorderBottomStyle, BorderLeftStyle}) {
     const TPropValue& v = vm[i];
-    m[i] = v.IsString() ? LengthConv(v.Str(), false, baseWidth, emSize, exSize, 0) : v.IsInt() ? IntOr(v, 0) : 0;
+    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 0)
+           : v.IsInt() ? IntOr(v, 0) : 0;
   }
   {
     const TPropValue& v = vm[Width];
-    m[Width] = v.IsString() ? LengthConv(v.Str(), false, baseWidth, emSize, exSize, Auto) : v.IsInt() ? IntOr(v, Auto) : Auto;
+    m[Width] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, Auto)
+               : v.IsInt() ? IntOr(v, Auto) : Auto;
     if (m[Width] == Auto) ++autoCount;
   }
   {
     const TPropValue& v = vm[Height];
     if (v.IsString()) {
-      m[Height] = LengthConv(v.Str(), false, baseHeight, emSize, exSize, 0);
+      m[Height] = LengthConv(context, v.Str(), false, baseHeight, emSize, exSize, 0);
       // A percentage height is the outer height of the box.
       if (v.Str().find(u'%') != std::u16string::npos)
         m[Height] -= m[BorderTopWidth] + m[BorderBottomWidth] + m[PaddingTop] + m[PaddingBottom];
@@ -83,18 +87,19 @@ void ConvMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int e
   for (PropIndices i : {TopPos, BottomPos, RightPos, LeftPos}) {
     const TPropValue& v = vm[i];
     int base = i == TopPos ? baseHeight : baseWidth;
-    m[i] = v.IsString() ? LengthConv(v.Str(), false, base, emSize, exSize, Auto) : v.IsInt() ? IntOr(v, Auto) : Auto;
+    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, base, emSize, exSize, Auto)
+           : v.IsInt() ? IntOr(v, Auto) : Auto;
   }
 }
 
-void ConvVertMargins(const TVMarginArray& vm, int baseHeight, int emSize, int exSize, TMarginArray& m,
-                     bool& topAuto, bool& bottomAuto) {
+void ConvVertMargins(const TDocContext& context, const TVMarginArray& vm, int baseHeight, int emSize, int exSize,
+                     TMarginArray& m, bool& topAuto, bool& bottomAuto) {
   topAuto = bottomAuto = false;
   for (PropIndices i : {MarginTop, MarginBottom}) {
     const TPropValue& v = vm[i];
     bool& isAuto = i == MarginTop ? topAuto : bottomAuto;
     if (v.IsString()) {
-      m[i] = LengthConv(v.Str(), false, baseHeight, emSize, exSize, 0);
+      m[i] = LengthConv(context, v.Str(), false, baseHeight, emSize, exSize, 0);
     } else if (v.Is(AutoParagraph)) {
       m[i] = ParagraphSpace;
       isAuto = true;
@@ -104,24 +109,27 @@ void ConvVertMargins(const TVMarginArray& vm, int baseHeight, int emSize, int ex
   }
 }
 
-void ConvMargArrayForCellPadding(const TVMarginArray& vm, int emSize, int exSize, TMarginArray& m) {
+void ConvMargArrayForCellPadding(const TDocContext& context, const TVMarginArray& vm, int emSize, int exSize,
+                                 TMarginArray& m) {
   for (PropIndices i : {PaddingTop, PaddingRight, PaddingBottom, PaddingLeft}) {
     const TPropValue& v = vm[i];
     // A base of -100 turns a percentage into its negated number.
-    m[i] = v.IsString() ? LengthConv(v.Str(), false, -100, emSize, exSize, 0) : v.IsInt() ? IntOr(v, -1) : -1;
+    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, -100, emSize, exSize, 0) : v.IsInt() ? IntOr(v, -1) : -1;
   }
 }
 
-void ConvInlineMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int emSize, int exSize,
-                         TMarginArray& m) {
+void ConvInlineMargArray(const TDocContext& context, const TVMarginArray& vm, int baseWidth, int baseHeight,
+                         int emSize, int exSize, TMarginArray& m) {
   for (PropIndices i : {MarginTop, MarginRight, MarginBottom, MarginLeft}) {
     const TPropValue& v = vm[i];
-    m[i] = v.IsString() ? LengthConv(v.Str(), false, baseWidth, emSize, exSize, 0) : v.IsInt() ? v.Int() : IntNull;
+    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 0)
+           : v.IsInt() ? v.Int() : IntNull;
   }
-  ConvBorderWidths(vm, baseWidth, emSize, exSize, m);
+  ConvBorderWidths(context, vm, baseWidth, emSize, exSize, m);
   for (PropIndices i : {Width, Height}) {
     const TPropValue& v = vm[i];
-    m[i] = v.IsString() ? LengthConv(v.Str(), false, baseWidth, emSize, exSize, Auto) : v.IsInt() ? v.Int() : IntNull;
+    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, Auto)
+           : v.IsInt() ? v.Int() : IntNull;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/ColorDepth.h"
 #include "styles/StyleUtils.h"
 
 namespace engine {
@@ -168,6 +167,8 @@ bool ReadHex(std::u16string_view s, bool needPound, TColor& color) {
 }
 
 // The last text converted successfully and its colour (without the palette flag).
+// NB: program-wide on purpose: a text names the same colour in every document; the
+// palette flag, which depends on the document's display, is added per call.
 struct TColorCache {
   bool Valid = false;
   std::u16string Text;
@@ -177,20 +178,17 @@ struct TColorCache {
 };
 TColorCache GColorCache;
 
-// Colours read from hexadecimal text are palette-relative where the display has a palette.
-TColor WithPaletteFlag(TColor c, bool fromHex) { return fromHex ? PaletteRelative(c) : c; }
-
-}  // namespace
-
-bool ColorFromString(std::u16string_view str, bool needPound, TColor& color) {
+// The colour of str without the palette flag; fromHex: it was read from hexadecimal text.
+bool ReadColor(std::u16string_view str, bool needPound, TColor& color, bool& fromHex) {
   if (str.empty()) return false;
   std::u16string s = ToLower16(Trim16(str));
   if (GColorCache.Valid && GColorCache.Text == s && GColorCache.NeedPound == needPound) {
-    color = WithPaletteFlag(GColorCache.Color, GColorCache.FromHex);
+    color = GColorCache.Color;
+    fromHex = GColorCache.FromHex;
     return true;
   }
   TColor c = 0;
-  bool fromHex = false;
+  fromHex = false;
   bool ok = false;
   bool rgbForm = s.find(u"rgb(") != std::u16string::npos;
   if (!s.starts_with(u'#') && !rgbForm) ok = FindColorName(s, c);
@@ -204,8 +202,24 @@ bool ColorFromString(std::u16string_view str, bool needPound, TColor& color) {
   }
   if (!ok) return false;
   GColorCache = {true, s, needPound, c, fromHex};
-  color = WithPaletteFlag(c, fromHex);
+  color = c;
   return true;
+}
+
+}  // namespace
+
+bool ColorFromString(const TDocContext& context, std::u16string_view str, bool needPound, TColor& color) {
+  bool fromHex = false;
+  if (!ReadColor(str, needPound, color, fromHex)) return false;
+  // Colours read from hexadecimal text are palette-relative where the display has a palette.
+  if (fromHex) color = context.PaletteRelative(color);
+  return true;
+}
+
+bool IsColorString(std::u16string_view str, bool needPound) {
+  TColor color = 0;
+  bool fromHex = false;
+  return ReadColor(str, needPound, color, fromHex);
 }
 
 }  // namespace engine

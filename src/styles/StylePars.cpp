@@ -54,8 +54,7 @@ std::string_view RemoveQuotesView(std::string_view s) {
 bool IsColor(std::string_view word, bool needPound) {
   std::u16string wide(word.begin(), word.end());
   for (std::size_t i = 0; i < word.size(); ++i) wide[i] = static_cast<unsigned char>(word[i]);
-  TColor color;
-  return ColorFromString(wide, needPound, color);
+  return IsColorString(wide, needPound);
 }
 
 bool IsBorderStyleWord(std::string_view w) {
@@ -114,13 +113,12 @@ bool IsIntegerAbove99(std::string_view w) {
   return v > 99 && v <= 2147483647LL;
 }
 
-// The address of a url(...) value: the text after "url(" up to ")", without one pair of
-// enclosing quotes.
+// The address of a value that starts with "url(": the text up to ")", without one pair of
+// enclosing quotes; empty for any other value.
 // NB: the same rule as the property model's ReadURL, kept on bytes here.
 std::string ReadURL(std::string_view item) {
-  std::size_t at = item.find("url(");
-  if (at == npos) return {};
-  std::string_view s = item.substr(at + 4);
+  if (!item.starts_with("url(")) return {};
+  std::string_view s = item.substr(4);
   if (std::size_t close = s.find(')'); close != npos) s = s.substr(0, close);
   if (s.size() > 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
     s = s.substr(1, s.size() - 2);
@@ -256,6 +254,7 @@ class TStyleParser {
   }
   void ReadAt();
   void SkipBlock();
+  bool SkipNestedBlock();
   void GetSelectors();
   void GetCollection();
   void ProcessDeclaration(std::string_view name, std::string_view value1, std::string_view value);
@@ -356,6 +355,9 @@ void TStyleParser::DoStyle(char& c, std::string_view aPath, bool fromLink) {
       do GetCh();
       while (LCh != ' ' && LCh != EofChar);
       SkipWhiteSpace();
+    } else if (LCh == '}') {
+      // A stray "}" closes nothing; the next rule is read whole.
+      GetCh();
     } else {
       FSelCount = 0;
       GetSelectors();
@@ -461,22 +463,48 @@ void TStyleParser::GetCollection() {
     if (LCh == ':' || LCh == '=') {
       GetCh();
       FValue.clear();
+      bool nested = false;
       while (LCh != EofChar && LCh != ';' && LCh != '<' && LCh != '}') {
+        if (LCh == '{') {
+          // A block after a name and ":" is a nested rule ("b:hover { ... }"), not a value:
+          // passed over whole, and the declarations go on after it.
+          nested = true;
+          SkipNestedBlock();
+          break;
+        }
         FValue.push_back(LCh);
         GetCh();
       }
-      std::string_view value1 = Trim(FValue);
-      FLower.assign(value1);
-      LowerInPlace(FLower);
-      ProcessDeclaration(FName, value1, RemoveQuotesView(FLower));
+      if (!nested) {
+        std::string_view value1 = Trim(FValue);
+        FLower.assign(value1);
+        LowerInPlace(FLower);
+        ProcessDeclaration(FName, value1, RemoveQuotesView(FLower));
+      }
     }
     SkipWhiteSpace();
     if (LCh == ';') GetCh();
-    while (LCh != EofChar && LCh != '-' && !IsDigit(LCh) && LCh != '<' && !IsLetter(LCh) && LCh != '}')
+    while (LCh != EofChar && LCh != '-' && !IsDigit(LCh) && LCh != '<' && !IsLetter(LCh) && LCh != '}') {
+      // A block nested in the declarations (a rule of later CSS, "b { ... }") is passed over
+      // to its matching "}", so that its "}" does not end the outer block.
+      if (LCh == '{') {
+        if (!SkipNestedBlock()) break;
+        continue;
+      }
       GetCh();
+    }
     if (LCh == EofChar || LCh == '<' || LCh == '}') break;
   }
   if (LCh == '}') GetCh();
+}
+
+// With "{" current: passes over the block through its matching "}". False when a "<" or the
+// end of data came first (it is left current).
+bool TStyleParser::SkipNestedBlock() {
+  SkipBlock();
+  if (LCh != '}') return false;
+  GetCh();
+  return true;
 }
 
 void TStyleParser::ParsePropertyStr(std::string_view propertyStr) {
@@ -546,7 +574,10 @@ void TStyleParser::Emit(std::string_view prop, std::string_view value) {
 
 // A url(...) value of a linked sheet made to name the file or address it means: relative to
 // the sheet's folder, or combined with the sheet's base address.
+// A value with "url(" elsewhere than at its start names no address and is passed on as it
+// stands, so that it cannot become the address of the sheet's folder.
 std::string TStyleParser::AddPath(std::string_view s) const {
+  if (!s.starts_with("url(")) return std::string(s);
   std::string address = ReadURL(s);
   if (!Contains(LinkPath, "://")) {
     address = HTMLToDos(address);

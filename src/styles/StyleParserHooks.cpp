@@ -1,6 +1,5 @@
 #include "styles/StyleParserHooks.h"
 
-#include "reader/TAttribute.h"
 #include "styles/StylePars.h"
 #include "styles/TProperties.h"
 
@@ -12,15 +11,10 @@ std::string TStyleParserServices::SortContextualItems(const std::string& s) cons
 
 std::unique_ptr<TPropertiesBase> TStyleParserServices::ParsePropertyStr(const std::string& propertyStr,
                                                                        int codePage) const {
-  auto prop = std::make_unique<TProperties>();
+  auto prop = std::make_unique<TProperties>(*FContext);
   prop->CodePage = codePage;
   engine::ParsePropertyStr(propertyStr, *prop);
   return prop;
-}
-
-void InstallStyleParserHooks() {
-  static const TStyleParserServices services;
-  TAttributeList::SetStyleParser(&services);
 }
 
 TProperties* AsProperties(TPropertiesBase* prop) { return dynamic_cast<TProperties*>(prop); }

@@ -5,11 +5,8 @@
 #include <limits>
 
 #include "platform/CaseMap.h"
-#include "platform/Font.h"
 
 namespace engine {
-
-double DefPointSize = 12.0;
 
 const std::array<std::u16string_view, PropCount> PropWords = {
     u"font-family", u"font-size", u"font-style", u"font-weight", u"text-align", u"text-decoration",
@@ -124,14 +121,14 @@ TNumberAndUnit SplitNumber(std::u16string_view str) {
   return r;
 }
 
-double Ppi() { return ScreenFonts().PixelsPerInch(); }
-
 }  // namespace
 
 bool ReadReal(std::u16string_view s, double& value) { return ParseReal(s, true, value); }
 
-int LengthConv(std::u16string_view str, bool relative, int base, int emSize, int exSize, int deflt) {
+int LengthConv(const TDocContext& context, std::u16string_view str, bool relative, int base, int emSize, int exSize,
+               int deflt) {
   auto [n, unit] = SplitNumber(str);
+  auto Ppi = [&context] { return double(context.PixelsPerInch()); };
   double v;
   if (unit.empty()) v = relative ? n * base : n;
   else if (unit == u"px") v = n;
@@ -147,8 +144,10 @@ int LengthConv(std::u16string_view str, bool relative, int base, int emSize, int
   return RoundToInt32(v);
 }
 
-double FontSizeConv(std::u16string_view str, double oldSize) {
+double FontSizeConv(const TDocContext& context, std::u16string_view str, double oldSize) {
   auto [n, unit] = SplitNumber(str);
+  auto Ppi = [&context] { return double(context.PixelsPerInch()); };
+  const double DefPointSize = context.DefPointSize;
   if (unit.empty() || unit == u"px") return 72 * n / Ppi();
   if (unit == u"pt") return n;
   if (unit == u"em") return oldSize * n;
@@ -172,13 +171,6 @@ double FontSizeConv(std::u16string_view str, double oldSize) {
 
 namespace {
 
-struct TFontNameCache {
-  const TFontSystem* Fonts = nullptr;
-  std::u16string Text;
-  std::u16string Result;
-};
-TFontNameCache GFontNameCache;
-
 // Generic family names and the faces that stand for them.
 struct TGeneric {
   std::u16string_view Name;  // lower case
@@ -201,11 +193,10 @@ std::u16string FontListItem(std::u16string_view item) {
 
 }  // namespace
 
-void ClearFontNameCache() { GFontNameCache = {}; }
-
-std::u16string ReadFontName(std::u16string_view s) {
-  const TFontSystem* fonts = &ScreenFonts();
-  if (GFontNameCache.Fonts == fonts && GFontNameCache.Text == s) return GFontNameCache.Result;
+std::u16string ReadFontName(TDocContext& context, std::u16string_view s) {
+  TDocContext::TFamilyMemo& memo = context.FamilyMemo();
+  if (memo.Valid && memo.Text == s) return memo.Result;
+  const TFontSystem& fonts = context.Fonts();
   std::u16string first;
   std::u16string result;
   bool haveFirst = false, found = false;
@@ -218,14 +209,14 @@ std::u16string ReadFontName(std::u16string_view s) {
       first = item;
       haveFirst = true;
     }
-    if (!item.empty() && fonts->IsInstalled(item)) {
+    if (!item.empty() && fonts.IsInstalled(item)) {
       result = std::move(item);
       found = true;
     }
     start = comma + 1;
   }
   if (!found) result = first;
-  GFontNameCache = {fonts, std::u16string(s), result};
+  memo = {true, std::u16string(s), result};
   return result;
 }
 
@@ -253,9 +244,8 @@ BorderStyleType BorderStyleFromString(std::u16string_view s) {
 std::u16string ReadURL(const TPropValue& item) {
   if (!item.IsString()) return {};
   std::u16string_view s = item.Str();
-  std::size_t at = s.find(u"url(");
-  if (at == std::u16string_view::npos) return {};
-  s = s.substr(at + 4);
+  if (!s.starts_with(u"url(")) return {};
+  s.remove_prefix(4);
   std::size_t close = s.find(u')');
   if (close != std::u16string_view::npos) s = s.substr(0, close);
   if (s.size() > 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);

@@ -1,45 +1,13 @@
 #include "styles/TMyFont.h"
 
-#include <functional>
-#include <unordered_map>
-
 #include "platform/Canvas.h"
 
 namespace engine {
-namespace {
 
-struct TSpecHash {
-  std::size_t operator()(const TFontSpec& s) const {
-    std::size_t h = std::hash<std::u16string>()(s.Name);
-    h = h * 31 + std::hash<int>()(s.Height);
-    h = h * 31 + s.Style;
-    return h * 31 + std::hash<int>()(s.CharSet);
-  }
-};
+TMyFont::TMyFont(TDocContext& context, const TFontSpec& request) { SetSpec(context, request); }
 
-// Platform fonts by description, shared by every property set that asks for the same font:
-// a document uses a handful of fonts across thousands of elements.
-std::shared_ptr<const TPlatformFont> SharedPlatformFont(const TFontSpec& request) {
-  static const TFontSystem* owner = nullptr;
-  static std::unordered_map<TFontSpec, std::shared_ptr<const TPlatformFont>, TSpecHash> cache;
-  constexpr std::size_t kMaxFonts = 256;
-  const TFontSystem* fonts = &ScreenFonts();
-  if (fonts != owner || cache.size() >= kMaxFonts) {
-    cache.clear();
-    owner = fonts;
-  }
-  auto& slot = cache[request];
-  if (!slot) slot = fonts->CreateFont(request);
-  return slot;
-}
-
-}  // namespace
-
-
-TMyFont::TMyFont(const TFontSpec& request) { SetSpec(request); }
-
-void TMyFont::SetSpec(const TFontSpec& request) {
-  FFont = SharedPlatformFont(request);
+void TMyFont::SetSpec(TDocContext& context, const TFontSpec& request) {
+  FFont = context.SharedFont(request);
   ReadMetrics();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/DocContext.h"
 #include "platform/Font.h"
 #include "platform/Types.h"
 #include "styles/PropValue.h"
@@ -41,8 +42,9 @@ struct TFontInfoArray {
 class TMyFont {
  public:
   TMyFont() = default;
-  // A font with this description; metrics are read from the platform font.
-  explicit TMyFont(const TFontSpec& request);
+  // A font with this description, made on the document's screen; metrics are read from the
+  // platform font.
+  TMyFont(TDocContext& context, const TFontSpec& request);
 
   TColor BGColor = clNone;
   TColor Color = clBlack;
@@ -57,7 +59,7 @@ class TMyFont {
   // Takes the metrics, colours, spacing and the platform font of source.
   void Assign(const TMyFont& source) { *this = source; }
   // Replaces the platform font (for example in another style) and re-reads its metrics.
-  void SetSpec(const TFontSpec& request);
+  void SetSpec(TDocContext& context, const TFontSpec& request);
   // Copies the metrics of the platform font into the fields above.
   void ReadMetrics();
 
@@ -73,7 +75,8 @@ class TMyFont {
   void AssignToCanvas(TCanvas& canvas) const;
 
  private:
-  // Shared by the property set's cached font and every copy handed out (immutable).
+  // Shared by the property set's cached font, every copy handed out and the context's font
+  // cache (immutable).
   std::shared_ptr<const TPlatformFont> FFont;
 };
 

@@ -5,13 +5,8 @@
 
 namespace engine {
 
-TPropStack::TPropStack() = default;
+TPropStack::TPropStack(TDocContext& context) : FContext(&context) {}
 TPropStack::~TPropStack() = default;
-
-TPropStack& PropStack() {
-  static TPropStack stack;
-  return stack;
-}
 
 void TPropStack::Add(std::unique_ptr<TProperties> prop) { FItems.push_back(std::move(prop)); }
 
@@ -42,12 +37,12 @@ void TPropStack::BaseAssignCharSet(int charSet) {
 }
 
 void TPropStack::PushNewProp(std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
-                             std::u16string_view aPseudo, std::u16string_view aTitle, TProperties* aProp) {
-  auto prop = std::make_unique<TProperties>();
+                             std::u16string_view aPseudo, std::u16string_view aTitle, const TProperties* aProp) {
+  auto prop = std::make_unique<TProperties>(*FContext);
   TProperties* p = prop.get();
   if (TProperties* below = Last()) p->Inherit(tag, *below);
   Add(std::move(prop));
-  p->Combine(Styles, tag, aClass, anID, aPseudo, aTitle, aProp);
+  p->Combine(*this, tag, aClass, anID, aPseudo, aTitle, aProp);
 }
 
 void TPropStack::PopProp() {
@@ -65,7 +60,7 @@ void TPropStack::PopAProp(std::u16string_view tag) {
   if (FItems[found]->GetBorderStyle() != BorderStyleType::bssNone && OnInlineBoxEnd) OnInlineBoxEnd(*FItems[found]);
   Delete(found);
   if (found >= 2)
-    for (int i = found; i < Count(); ++i) FItems[i]->Update(*FItems[i - 1], Styles, i);
+    for (int i = found; i < Count(); ++i) FItems[i]->Update(*this, *FItems[i - 1], i);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The property sets of all open elements while a document is read; index 0 is the
-// document's base set. The HTML reader takes the code page of its text from here
+// document's base set. One stack belongs to one document read (its builder passes it to
+// what needs it); the HTML reader takes the code page of its text from here
 // (TReaderPropStack).
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DocContext.h"
 #include "reader/ReaderHost.h"
 
 namespace engine {
@@ -17,8 +19,13 @@ class TStyleList;
 
 class TPropStack final : public TReaderPropStack {
  public:
-  TPropStack();
+  // The stack of a document on context (borrowed; it makes the sets pushed here).
+  explicit TPropStack(TDocContext& context);
   ~TPropStack() override;
+  TPropStack(const TPropStack&) = delete;
+  TPropStack& operator=(const TPropStack&) = delete;
+
+  TDocContext& Context() const { return *FContext; }
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TProperties* GetProp(int index) const { return FItems[index].get(); }
@@ -31,9 +38,10 @@ class TPropStack final : public TReaderPropStack {
   // Index of prop, searching from the top; -1 when it is not on the stack.
   int IndexOf(const TProperties* prop) const;
 
-  // Opens an element: a new set inherited from the top one and combined with the rules.
+  // Opens an element: a new set inherited from the top one and combined with the rules and
+  // aProp, the STYLE attribute (the set keeps a copy of it).
   void PushNewProp(std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
-                   std::u16string_view aPseudo, std::u16string_view aTitle, TProperties* aProp);
+                   std::u16string_view aPseudo, std::u16string_view aTitle, const TProperties* aProp);
   // Closes the innermost element; the base set stays.
   void PopProp();
   // Closes the innermost open element with this tag, out of order if need be, and
@@ -56,10 +64,8 @@ class TPropStack final : public TReaderPropStack {
   std::function<void(TProperties& prop)> OnInlineBoxEnd;
 
  private:
+  TDocContext* FContext;
   std::vector<std::unique_ptr<TProperties>> FItems;
 };
-
-// The reader's single property stack.
-TPropStack& PropStack();
 
 }  // namespace engine

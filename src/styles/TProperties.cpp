@@ -12,6 +12,8 @@ using enum PropIndices;
 
 namespace {
 
+// NB: program-wide on purpose: a serial number tells sets apart, and numbers unique across
+// documents do that as well as numbers unique in one.
 int GPropertySerial = 0;
 
 constexpr bool InBoxGroup(int i) { return i >= Ord(MarginTop) && i <= Ord(LeftPos); }
@@ -77,7 +79,7 @@ TColor AsColor(const TPropValue& v, TColor otherwise) { return v.IsInt() ? stati
 
 }  // namespace
 
-TProperties::TProperties() : ID(GPropertySerial++) {
+TProperties::TProperties(TDocContext& context) : ID(GPropertySerial++), FContext(&context) {
   for (int i = Ord(MarginTop); i <= Ord(LeftPos); ++i) Props.V[i] = IntNull;
   Props[ZIndex] = 0;
 }
@@ -120,7 +122,7 @@ void TProperties::Inherit(std::u16string_view tag, const TProperties& source) {
 
 // NB: a value the element did not set itself is derived again by the rule Inherit uses, so a
 // child of a block does not pick up the block's margins, borders or background here either.
-void TProperties::Update(const TProperties& source, TStyleList* styles, int i) {
+void TProperties::Update(TPropStack& stack, const TProperties& source, int i) {
   TParentKind kind = KindOf(source);
   bool isTable = PropTag == u"table";
   for (int k = 0; k < PropCount; ++k)
@@ -133,7 +135,7 @@ void TProperties::Update(const TProperties& source, TStyleList* styles, int i) {
       FIArray.reset();
       InLink = false;
     } else {
-      CalcLinkFontInfo(styles, i);
+      CalcLinkFontInfo(stack, i);
     }
   }
 }
@@ -146,10 +148,10 @@ void TProperties::Assign(const TPropValue& item, PropIndices index) {
   for (auto& f : FIArray->Ar) {
     switch (index) {
       case FontFamily:
-        if (item.IsString() && !item.Str().empty()) f.iName = ReadFontName(item.Str());
+        if (item.IsString() && !item.Str().empty()) f.iName = ReadFontName(*FContext, item.Str());
         break;
       case FontSize:
-        f.iSize = item.IsNumber() ? item.Number() : FontSizeConv(item.Str(), f.iSize);
+        f.iSize = item.IsNumber() ? item.Number() : FontSizeConv(*FContext, item.Str(), f.iSize);
         break;
       case Color:
         f.iColor = AsColor(item, f.iColor);
@@ -170,20 +172,20 @@ void TProperties::AddPropertyByIndex(PropIndices index, std::u16string_view prop
       break;
     }
     case Color:
-      Props[Color] = static_cast<int>(ColorFromString(propValue, false, color) ? color : clBlack);
+      Props[Color] = static_cast<int>(ColorFromString(*FContext, propValue, false, color) ? color : clBlack);
       break;
     case BackgroundColor:
-      Props[BackgroundColor] = static_cast<int>(ColorFromString(propValue, false, color) ? color : clNone);
+      Props[BackgroundColor] = static_cast<int>(ColorFromString(*FContext, propValue, false, color) ? color : clNone);
       break;
     case BorderColor:
-      if (ColorFromString(propValue, false, color)) {
+      if (ColorFromString(*FContext, propValue, false, color)) {
         Props[BorderColor] = static_cast<int>(color);
         for (PropIndices side : {BorderTopColor, BorderRightColor, BorderBottomColor, BorderLeftColor})
           Props[side] = static_cast<int>(color);
       }
       break;
     case BorderTopColor: case BorderRightColor: case BorderBottomColor: case BorderLeftColor:
-      if (ColorFromString(propValue, false, color)) Props[index] = static_cast<int>(color);
+      if (ColorFromString(*FContext, propValue, false, color)) Props[index] = static_cast<int>(color);
       break;
     case BorderTopStyle: case BorderRightStyle: case BorderBottomStyle: case BorderLeftStyle:
       Props[index] = propValue;
@@ -226,7 +228,7 @@ void TProperties::AssignCharSet(int cs) {
     Charset = EASTEUROPE_CHARSET;
     CodePage = CodePageOfCharset(CharsetIso8859_2, CodePage);
   } else {
-    TMyFont probe(TFontSpec{DefFontname, -16, 0, cs});
+    TMyFont probe(*FContext, TFontSpec{DefFontname, -16, 0, cs});
     int metricsCharset = probe.tmCharset;
     Charset = cs == DEFAULT_CHARSET ? DEFAULT_CHARSET : metricsCharset;
     CodePage = CodePageOfCharset(metricsCharset, CodePage);
@@ -249,10 +251,13 @@ void TProperties::GetSingleFontInfo(ThtFontInfo& font) const {
   if (Props[TextDecoration].Is(u"underline")) font.iStyle |= fsUnderline;
   else if (Props[TextDecoration].Is(u"line-through")) font.iStyle |= fsStrikeOut;
   const TPropValue& size = Props[FontSize];
-  font.iSize = size.IsNumber() ? size.Number() : size.IsString() ? FontSizeConv(size.Str(), DefPointSize) : DefPointSize;
+  const double defPointSize = FContext->DefPointSize;
+  font.iSize = size.IsNumber()   ? size.Number()
+               : size.IsString() ? FontSizeConv(*FContext, size.Str(), defPointSize)
+                                 : defPointSize;
   font.iCharset = Charset;
   font.iCharExtra = Props[LetterSpacing];
-  font.iName = ReadFontName(Props[FontFamily].Str());
+  font.iName = ReadFontName(*FContext, Props[FontFamily].Str());
   if (font.iName.empty()) font.iName = DefFontname;
 }
 
@@ -261,13 +266,13 @@ std::unique_ptr<TMyFont> TProperties::GetFont() {
     ThtFontInfo fi;
     GetSingleFontInfo(fi);
     // A character height in pixels; kept off the one 32-bit value that cannot be negated.
-    int height = std::max(RoundToInt32(-(fi.iSize * ScreenFonts().PixelsPerInch() / 72)), -2147483647);
+    int height = std::max(RoundToInt32(-(fi.iSize * FContext->PixelsPerInch() / 72)), -2147483647);
     TFontSpec request{fi.iName, height, fi.iStyle, DEFAULT_CHARSET};
-    auto font = std::make_unique<TMyFont>(request);
+    auto font = std::make_unique<TMyFont>(*FContext, request);
     // Read with the default character set first, so that a symbol font keeps its own.
     if (font->tmCharset != SYMBOL_CHARSET && fi.iCharset != DEFAULT_CHARSET) {
       request.CharSet = fi.iCharset;
-      font->SetSpec(request);
+      font->SetSpec(*FContext, request);
     }
     TTextMetric m = font->Metrics();
     EmSize = m.tmHeight - m.tmInternalLeading;
@@ -276,7 +281,7 @@ std::unique_ptr<TMyFont> TProperties::GetFont() {
     font->BGColor = fi.iBgColor;
     if (fi.iCharExtra.IsInt()) font->CharExtra = fi.iCharExtra.Int();
     else if (fi.iCharExtra.IsString() && fi.iCharExtra.Str() != u"normal")
-      font->CharExtra = LengthConv(fi.iCharExtra.Str(), false, EmSize, EmSize, ExSize, 0);
+      font->CharExtra = LengthConv(*FContext, fi.iCharExtra.Str(), false, EmSize, EmSize, ExSize, 0);
     else font->CharExtra = 0;
     TheFont = std::move(font);
   }
@@ -307,18 +312,17 @@ struct TTemporarySets {
 
 }  // namespace
 
-void TProperties::CalcLinkFontInfo(TStyleList* styles, int i) {
+void TProperties::CalcLinkFontInfo(TPropStack& stack, int i) {
   if (!FIArray) FIArray = std::make_unique<TFontInfoArray>();
   GetSingleFontInfo((*FIArray)[FIIndex::LFont]);
-  TPropStack& stack = PropStack();
   int own = (i >= 0 && i < stack.Count() && stack.GetProp(i) == this) ? i : stack.IndexOf(this);
   TTemporarySets temp{stack, own >= 0 ? own + 1 : stack.Count()};
 
   auto stateSet = [&](const TProperties& below, std::u16string_view pseudo, FIIndex into) {
-    auto set = std::make_unique<TProperties>();
+    auto set = std::make_unique<TProperties>(*FContext);
     set->Inherit(PropTag, below);
     TProperties* p = temp.Push(std::move(set));
-    p->Combine(styles, PropTag, PropClass, PropID, pseudo, PropTitle, PropStyle);
+    p->Combine(stack, PropTag, PropClass, PropID, pseudo, PropTitle, PropStyle.get());
     p->SetFontBG();
     p->GetSingleFontInfo((*FIArray)[into]);
     return p;

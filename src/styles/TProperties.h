@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/CodePage.h"
+#include "platform/DocContext.h"
 #include "platform/Types.h"
 #include "reader/Charsets.h"
 #include "reader/ReaderHost.h"
@@ -18,6 +19,7 @@
 
 namespace engine {
 
+class TPropStack;
 class TStyleList;
 
 inline constexpr int EASTEUROPE_CHARSET = 238;
@@ -26,17 +28,23 @@ inline constexpr int EASTEUROPE_CHARSET = 238;
 // reader's attribute list hands out for a STYLE attribute (TPropertiesBase).
 class TProperties : public TPropertyNameSink, public TPropertiesBase {
  public:
-  // Every slot empty except the box group (MarginTop..LeftPos, IntNull) and ZIndex (0).
-  TProperties();
+  // Every slot empty except the box group (MarginTop..LeftPos, IntNull) and ZIndex (0); the
+  // set belongs to the document of context (its screen, colour depth, default font size).
+  explicit TProperties(TDocContext& context);
   ~TProperties() override;
   TProperties(const TProperties&) = delete;
   TProperties& operator=(const TProperties&) = delete;
+
+  TDocContext& Context() const { return *FContext; }
 
   std::unique_ptr<TMyFont> TheFont;        // built by GetFont, dropped when inherited values change
   bool InLink = false;                     // inside a link: FIArray holds the link-state fonts
   std::u16string DefFontname;              // the font when no listed family resolves
   std::u16string PropTag, PropClass, PropID, PropPseudo, PropTitle;
-  TProperties* PropStyle = nullptr;        // from the element's STYLE attribute; not owned
+  // The element's STYLE attribute, a copy of the set the reader handed over: the reader frees
+  // its own at the next STYLE attribute, and a set may be combined again after that (an
+  // element closed out of order re-derives the sets above it).
+  std::unique_ptr<TProperties> PropStyle;
   TColor FontBG = clNone;                  // colour behind the text of this element
   int Charset = DEFAULT_CHARSET;           // font character set
   int CodePage = CP_ACP;                   // code page of the text
@@ -54,8 +62,8 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
   // The values a new element tag takes from the set below it.
   void Inherit(std::u16string_view tag, const TProperties& source);
   // Re-derives the inherited values after the set below, source, changed; i is this set's
-  // index on the property stack.
-  void Update(const TProperties& source, TStyleList* styles, int i);
+  // index on stack.
+  void Update(TPropStack& stack, const TProperties& source, int i);
   // A value from a presentational attribute; ignored when the element set it already.
   void Assign(const TPropValue& item, PropIndices index);
   // A value from a style declaration, stored in the property's form.
@@ -64,10 +72,11 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
   void AddPropertyByName(std::u16string_view propName, std::u16string_view propValue);
   // The parser's byte form, in the set's code page.
   void AddPropertyByName(std::string_view propName, std::string_view propValue) override;
-  // Applies the matching rules of styles (and aProp, the STYLE attribute) to this set, which
-  // is the top of the property stack, and records the element's identity.
-  void Combine(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
-               std::u16string_view pseudo, std::u16string_view aTitle, TProperties* aProp);
+  // Applies the matching rules of the stack's style list (and aProp, the STYLE attribute,
+  // of which the set keeps a copy) to this set, which stands on stack, and records the
+  // element's identity. Contextual rules are matched against the sets below it on stack.
+  void Combine(TPropStack& stack, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
+               std::u16string_view pseudo, std::u16string_view aTitle, const TProperties* aProp);
   // Merges the values a rule sets, marking them as the element's own.
   void Merge(const TProperties& source);
 
@@ -80,8 +89,8 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
   std::unique_ptr<TMyFont> GetFont();
   void GetFontInfo(TFontInfoArray& afi) const;
   void GetSingleFontInfo(ThtFontInfo& font) const;
-  // The link fonts of the four states for the set at stack index i.
-  void CalcLinkFontInfo(TStyleList* styles, int i);
+  // The link fonts of the four states for the set at index i of stack.
+  void CalcLinkFontInfo(TPropStack& stack, int i);
   // The element's own background colour goes behind its text.
   void SetFontBG();
   // The box group, side border styles as BorderStyleType ordinals.
@@ -116,28 +125,34 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
  private:
   void SetCreatedState(int index);
   void UpdateLinkFonts(PropIndices index, const TPropValue& value);
-  void CombineX(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
-                std::u16string_view pseudo, TProperties* aProp, int stackIndex);
+  // The element being combined: its identity and where it stands.
+  struct TElement {
+    const TPropStack& Stack;
+    int StackIndex;  // -1: not on the stack (its ancestors are then the whole stack)
+    std::u16string_view Tag, Class, ID, Pseudo;
+  };
+  void CombineX(const TStyleList* styles, const TElement& e, const TProperties* aProp);
   void MergeItems(const TStyleList& styles, std::u16string_view key);
-  void ScanContextual(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
-                      std::u16string_view anID, std::u16string_view pseudo, int stackIndex);
-  bool CheckForContextual(std::u16string_view key, const TProperties* rule, std::u16string_view tag, std::u16string_view aClass,
-                          std::u16string_view anID, std::u16string_view pseudo, int stackIndex);
+  void ScanContextual(const TStyleList& styles, const TElement& e);
+  bool CheckForContextual(std::u16string_view key, const TProperties* rule, const TElement& e);
+
+  TDocContext* FContext;  // borrowed: the document's
 };
 
 // Converts a box (from GetVMarginArray) to pixels; AutoCount counts "auto" horizontal
 // margins and an automatic width. The top and bottom margins (ConvVertMargins) and border
 // widths of other than string or integer values keep M's values. NB: the side styles decide
 // the border widths; bStyle, the box's own style, is not consulted.
-void ConvMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int emSize, int exSize,
-                   BorderStyleType bStyle, int& autoCount, TMarginArray& m);
+void ConvMargArray(const TDocContext& context, const TVMarginArray& vm, int baseWidth, int baseHeight, int emSize,
+                   int exSize, BorderStyleType bStyle, int& autoCount, TMarginArray& m);
 // The top and bottom margins; an automatic paragraph margin becomes ParagraphSpace.
-void ConvVertMargins(const TVMarginArray& vm, int baseHeight, int emSize, int exSize, TMarginArray& m,
-                     bool& topAuto, bool& bottomAuto);
+void ConvVertMargins(const TDocContext& context, const TVMarginArray& vm, int baseHeight, int emSize, int exSize,
+                     TMarginArray& m, bool& topAuto, bool& bottomAuto);
 // The four paddings of a cell: pixels, a negated percentage, or -1 when not given.
-void ConvMargArrayForCellPadding(const TVMarginArray& vm, int emSize, int exSize, TMarginArray& m);
+void ConvMargArrayForCellPadding(const TDocContext& context, const TVMarginArray& vm, int emSize, int exSize,
+                                 TMarginArray& m);
 // Margins, border widths, width and height of an inline box.
-void ConvInlineMargArray(const TVMarginArray& vm, int baseWidth, int baseHeight, int emSize, int exSize,
-                         TMarginArray& m);
+void ConvInlineMargArray(const TDocContext& context, const TVMarginArray& vm, int baseWidth, int baseHeight,
+                         int emSize, int exSize, TMarginArray& m);
 
 }  // namespace engine

@@ -120,10 +120,11 @@ bool StartsWithKey(std::u16string_view key, std::u16string_view prefix) {
 
 }  // namespace
 
-void TProperties::Combine(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass,
+void TProperties::Combine(TPropStack& stack, std::u16string_view tag, std::u16string_view aClass,
                           std::u16string_view anID, std::u16string_view pseudo, std::u16string_view aTitle,
-                          TProperties* aProp) {
-  int stackIndex = PropStack().IndexOf(this);
+                          const TProperties* aProp) {
+  const TStyleList* styles = stack.Styles;
+  const int stackIndex = stack.IndexOf(this);
   std::u16string_view classes = Trim16(aClass);
   if (classes.find(u'.') != std::u16string_view::npos) {
     // Each class alone, then all of them together.
@@ -136,27 +137,35 @@ void TProperties::Combine(TStyleList* styles, std::u16string_view tag, std::u16s
       start = dot + 1;
     }
     for (std::size_t k = 0; k < single.size(); ++k)
-      CombineX(styles, tag, single[k], anID, pseudo, k + 1 == single.size() ? aProp : nullptr, stackIndex);
+      CombineX(styles, TElement{stack, stackIndex, tag, single[k], anID, pseudo},
+               k + 1 == single.size() ? aProp : nullptr);
   }
-  CombineX(styles, tag, classes, anID, pseudo, aProp, stackIndex);
+  CombineX(styles, TElement{stack, stackIndex, tag, classes, anID, pseudo}, aProp);
 
   PropTag = tag;
   PropClass = aClass;
   PropID = anID;
   PropPseudo = pseudo;
-  PropStyle = aProp;
+  if (aProp != PropStyle.get()) {
+    PropStyle.reset();
+    if (aProp) {
+      PropStyle = std::make_unique<TProperties>(*FContext);
+      PropStyle->Props = aProp->Props;
+      PropStyle->CodePage = aProp->CodePage;
+    }
+  }
   if (!aTitle.empty()) PropTitle = aTitle;
   if (pseudo == u"link") {
     if (!FIArray) FIArray = std::make_unique<TFontInfoArray>();
-    CalcLinkFontInfo(styles, stackIndex);
+    CalcLinkFontInfo(stack, stackIndex);
     InLink = true;
   }
 }
 
-void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16string_view aClass,
-                           std::u16string_view anID, std::u16string_view pseudo, TProperties* aProp, int stackIndex) {
+void TProperties::CombineX(const TStyleList* styles, const TElement& e, const TProperties* aProp) {
+  const std::u16string_view tag = e.Tag, aClass = e.Class, anID = e.ID, pseudo = e.Pseudo;
   const TPropValue& size = Props[FontSize];
-  double oldSize = size.IsNumber() && size.Number() > 0 ? size.Number() : DefPointSize;
+  double oldSize = size.IsNumber() && size.Number() > 0 ? size.Number() : FContext->DefPointSize;
   bool noHoverVisited = pseudo.empty() || (pseudo != u"hover" && pseudo != u"visited");
 
   if (styles) {
@@ -189,10 +198,10 @@ void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16
       merge({tag, u".", aClass, u"#", anID, u":", pseudo});
     }
     // Contextual rules come after every simple one and override them.
-    ScanContextual(*styles, tag, aClass, anID, pseudo, stackIndex);
+    ScanContextual(*styles, e);
   }
   if (aProp) Merge(*aProp);
-  if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(Props[FontSize].Str(), oldSize);
+  if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(*FContext, Props[FontSize].Str(), oldSize);
 }
 
 // The contextual rules are found by the three prefixes of the element: its tag, "." + its
@@ -204,8 +213,8 @@ void TProperties::CombineX(TStyleList* styles, std::u16string_view tag, std::u16
 // that shares its tag.
 // NB: a plain scan from the prefix would also pass every key in between (every "p.x" rule
 // for a P) and could stop early at an unrelated key such as "p-x", skipping rules that fit.
-void TProperties::ScanContextual(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
-                                 std::u16string_view anID, std::u16string_view pseudo, int stackIndex) {
+void TProperties::ScanContextual(const TStyleList& styles, const TElement& e) {
+  const std::u16string_view tag = e.Tag, aClass = e.Class, anID = e.ID, pseudo = e.Pseudo;
   // The parts a fitting subject may hold after its prefix: class, id, pseudo-class.
   std::array<std::u16string_view, 2> classes{std::u16string_view(), aClass};
   std::array<std::u16string_view, 2> ids{std::u16string_view(), anID};
@@ -217,7 +226,7 @@ void TProperties::ScanContextual(const TStyleList& styles, std::u16string_view t
   std::array<std::u16string, 8> subjects;
   auto visit = [&](std::u16string_view subject) {
     for (auto it = styles.LowerBound(subject); it != styles.end() && StartsWithKey(it->first, subject); ++it)
-      if (!CheckForContextual(it->first, it->second.get(), tag, aClass, anID, pseudo, stackIndex)) break;
+      if (!CheckForContextual(it->first, it->second.get(), e)) break;
   };
   auto scan = [&](std::u16string_view head, bool withClass, bool withPseudo) {
     std::size_t n = 0;
@@ -244,7 +253,6 @@ void TProperties::ScanContextual(const TStyleList& styles, std::u16string_view t
   std::u16string head = u".";
   head += aClass;
   scan(head, false, true);
-  if (pseudo == u"link") visit(u": ");  // a subject without a pseudo-class fits a link too
   head = u":";
   head += pseudo;
   head += u' ';
@@ -258,9 +266,8 @@ void TProperties::MergeItems(const TStyleList& styles, std::u16string_view key) 
     if (const TProperties* p = it->second.get()) Merge(*p);
 }
 
-bool TProperties::CheckForContextual(std::u16string_view key, const TProperties* rule, std::u16string_view tag,
-                                     std::u16string_view aClass, std::u16string_view anID,
-                                     std::u16string_view pseudo, int stackIndex) {
+bool TProperties::CheckForContextual(std::u16string_view key, const TProperties* rule, const TElement& e) {
+  const std::u16string_view tag = e.Tag, aClass = e.Class, anID = e.ID, pseudo = e.Pseudo;
   std::size_t space = key.find(u' ');
   std::u16string unused;
   const TCompound subject = ParseCompound(key.substr(0, space), unused, false);
@@ -275,9 +282,9 @@ bool TProperties::CheckForContextual(std::u16string_view key, const TProperties*
   std::array<std::u16string, kMaxAncestors> storage;
   std::array<TCompound, kMaxAncestors> a;
   for (std::size_t k = 0; k < ancestors; ++k) a[k] = ParseCompound(parts[k], storage[k], true);
-  TPropStack& stack = PropStack();
+  const TPropStack& stack = e.Stack;
   // Ancestors from the parent down; the document's base set never takes part.
-  int from = (stackIndex >= 0 ? stackIndex : stack.Count()) - 1;
+  int from = (e.StackIndex >= 0 ? e.StackIndex : stack.Count()) - 1;
   std::size_t k = 0;
   for (int s = from; s >= 1 && k < ancestors; --s) {
     if (FitsSet(a[k], *stack.GetProp(s))) {
@@ -308,12 +315,12 @@ void TProperties::UpdateLinkFonts(PropIndices index, const TPropValue& value) {
     switch (index) {
       case FontFamily:
         if (!s.empty()) {
-          std::u16string name = ReadFontName(s);
+          std::u16string name = ReadFontName(*FContext, s);
           if (!name.empty()) f.iName = name;
         }
         break;
       case FontSize:
-        f.iSize = value.IsNumber() ? value.Number() : FontSizeConv(s, f.iSize);
+        f.iSize = value.IsNumber() ? value.Number() : FontSizeConv(*FContext, s, f.iSize);
         break;
       case FontStyle:
         if (s == u"italic" || s == u"oblique") f.iStyle |= fsItalic;

@@ -56,7 +56,7 @@ void TProperties::GetBackgroundPos(int emSize, int exSize, PtPositionRec& p) con
       } else {
         readValue = true;
       }
-      if (readValue && axis >= 0) p[axis].Value = LengthConv(word, false, 100, emSize, exSize, 0);
+      if (readValue && axis >= 0) p[axis].Value = LengthConv(*FContext, word, false, 100, emSize, exSize, 0);
       ++axis;
     }
     if (wordCount == 1) p[firstWasVertical ? 0 : 1].PosType = pCenter;
@@ -147,7 +147,7 @@ int TProperties::GetLineHeight(int newHeight) const {
   if (!v.IsString()) return -1;
   double factor = 0;
   if (ReadReal(Trim16(v.Str()), factor)) return RoundToInt32(factor * newHeight);
-  return LengthConv(v.Str(), true, EmSize, EmSize, ExSize, -1);
+  return LengthConv(*FContext, v.Str(), true, EmSize, EmSize, ExSize, -1);
 }
 
 int TProperties::GetTextIndent(bool& pc) const {
@@ -156,9 +156,9 @@ int TProperties::GetTextIndent(bool& pc) const {
   if (!v.IsString()) return 0;
   if (v.Str().find(u'%') != std::u16string::npos) {
     pc = true;
-    return LengthConv(v.Str(), true, 100, 0, 0, 0);
+    return LengthConv(*FContext, v.Str(), true, 100, 0, 0, 0);
   }
-  return LengthConv(v.Str(), false, 0, EmSize, ExSize, 0);
+  return LengthConv(*FContext, v.Str(), false, 0, EmSize, ExSize, 0);
 }
 
 TextTransformType TProperties::GetTextTransform() const {

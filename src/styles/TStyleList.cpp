@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/CaseMap.h"
-#include "platform/ColorDepth.h"
 #include "styles/StyleUtils.h"
 #include "styles/TProperties.h"
 
@@ -22,7 +21,8 @@ inline char16_t KeyLower(char16_t c) {
 
 }  // namespace
 
-TStyleList::TStyleList(TStyleListMaster* aMasterList) : MasterList(aMasterList) {}
+TStyleList::TStyleList(TDocContext& context, TStyleListMaster* aMasterList)
+    : MasterList(aMasterList), FContext(&context) {}
 TStyleList::~TStyleList() { Clear(); }
 
 int TStyleList::CompareKeys(std::u16string_view a, std::u16string_view b) {
@@ -54,7 +54,7 @@ TProperties* TStyleList::AddObject(std::u16string_view key, std::unique_ptr<TPro
 }
 
 TProperties* TStyleList::AddDuplicate(std::u16string_view tag, const TProperties& prop) {
-  auto copy = std::make_unique<TProperties>();
+  auto copy = std::make_unique<TProperties>(*FContext);
   copy->Copy(prop);
   return AddObject(tag, std::move(copy));
 }
@@ -77,8 +77,8 @@ void TStyleList::Initialize(std::u16string_view fontName, std::u16string_view pr
                             TColor aColor, TColor aHotSpot, TColor aVisitedColor, TColor aActiveColor,
                             bool linkUnderline, int aCharSet, int marginHeight, int marginWidth) {
   Clear();
-  DefPointSize = pointSize;
-  auto add = [this](std::u16string_view key) { return AddObject(key, std::make_unique<TProperties>()); };
+  FContext->DefPointSize = pointSize;
+  auto add = [this](std::u16string_view key) { return AddObject(key, std::make_unique<TProperties>(*FContext)); };
   auto setBoth = [](TProperties* p, PropIndices a, PropIndices b, TPropValue v) {
     p->Props[a] = v;
     p->Props[b] = v;
@@ -104,10 +104,10 @@ void TStyleList::Initialize(std::u16string_view fontName, std::u16string_view pr
   DefProp = p;
 
   p = add(u"::link");
-  p->Props[Color] = static_cast<int>(PaletteRelative(aHotSpot));
+  p->Props[Color] = static_cast<int>(FContext->PaletteRelative(aHotSpot));
   p->Props[TextDecoration] = linkUnderline ? u"underline" : u"none";
-  add(u"::visited")->Props[Color] = static_cast<int>(PaletteRelative(aVisitedColor));
-  add(u"::hover")->Props[Color] = static_cast<int>(PaletteRelative(aActiveColor));
+  add(u"::visited")->Props[Color] = static_cast<int>(FContext->PaletteRelative(aVisitedColor));
+  add(u"::hover")->Props[Color] = static_cast<int>(FContext->PaletteRelative(aActiveColor));
   add(u"null");
 
   p = add(u"pre");
@@ -205,13 +205,13 @@ void TStyleList::AddModifyProp(std::u16string_view selector, std::u16string_view
   TProperties* target = FindProp(selector);
   std::unique_ptr<TProperties> fresh;
   if (!target) {
-    fresh = std::make_unique<TProperties>();
+    fresh = std::make_unique<TProperties>(*FContext);
     target = fresh.get();
   }
   if (index == Color) {
     // Unlike an element's own value, a rule's colour that is no colour is dropped.
     TColor color = 0;
-    if (ColorFromString(value, false, color)) {
+    if (ColorFromString(*FContext, value, false, color)) {
       if (selector == u":link") {
         ModifyLinkColor(u"hover", color);
         ModifyLinkColor(u"visited", color);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/CodePage.h"
+#include "platform/DocContext.h"
 #include "platform/Types.h"
 #include "styles/StyleSinks.h"
 
@@ -36,12 +37,14 @@ class TStyleList : public TStyleRuleSink {
   using TEntries = std::multimap<std::u16string, std::unique_ptr<TProperties>, TKeyLess>;
   using const_iterator = TEntries::const_iterator;
 
-  // An empty list of the document aMasterList (which may be none).
-  explicit TStyleList(TStyleListMaster* aMasterList = nullptr);
+  // An empty list of the document aMasterList (which may be none) on context (borrowed; the
+  // rules' colours and sizes are read for its screen).
+  explicit TStyleList(TDocContext& context, TStyleListMaster* aMasterList = nullptr);
   ~TStyleList() override;
   TStyleList(const TStyleList&) = delete;
   TStyleList& operator=(const TStyleList&) = delete;
 
+  TDocContext& Context() const { return *FContext; }
   TStyleListMaster* MasterList = nullptr;
   // The set stored under "default" by Initialize; owned by the list like every entry.
   TProperties* DefProp = nullptr;
@@ -70,7 +73,7 @@ class TStyleList : public TStyleRuleSink {
   std::string GetSeqNo() override;
 
   // Builds the default sheet: the document's fonts, colours and margins, and the look of the
-  // elements that no sheet mentions. Sets DefPointSize.
+  // elements that no sheet mentions. Sets the context's DefPointSize.
   void Initialize(std::u16string_view fontName, std::u16string_view preFontName, int pointSize, TColor aColor,
                   TColor aHotSpot, TColor aVisitedColor, TColor aActiveColor, bool linkUnderline, int aCharSet,
                   int marginHeight, int marginWidth);
@@ -88,6 +91,7 @@ class TStyleList : public TStyleRuleSink {
  private:
   std::u16string ToText(std::string_view bytes) const;
 
+  TDocContext* FContext;
   TEntries FItems;
   int SeqNo = 10;
 };

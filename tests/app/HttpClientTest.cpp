@@ -15,17 +15,25 @@ std::string CheckBody(const TTestShop& shop) {
   return "hash=" + app::AccessToken(shop.User, shop.Secret, app::CheckSalt);
 }
 
-TEST(HttpClient, DefaultTimeoutsAreTenAndThirtySeconds) {
-  unsetenv("VELLORIN_HTTP_TIMEOUT_MS");
-  THttpClient client;
-  EXPECT_EQ(client.ConnectTimeoutMs(), 10000);
-  EXPECT_EQ(client.TotalTimeoutMs(), 30000);
-  setenv("VELLORIN_HTTP_TIMEOUT_MS", "1500", 1);
-  THttpClient hooked;
-  EXPECT_EQ(hooked.ConnectTimeoutMs(), 1500);
-  EXPECT_EQ(hooked.TotalTimeoutMs(), 1500);
-  setenv("VELLORIN_HTTP_TIMEOUT_MS", "junk", 1);
-  EXPECT_EQ(THttpClient().TotalTimeoutMs(), 30000);
+// The environment hook only ever shortens the time-outs: a value above a default leaves
+// that default, and one that is not a positive number is ignored.
+TEST(HttpClient, TimeoutHookOnlyShortensTheTenAndThirtySecondDefaults) {
+  struct Case {
+    const char* env;  // nullptr: unset
+    long connect, total;
+  };
+  constexpr Case kCases[] = {
+      {nullptr, 10000, 30000}, {"1500", 1500, 1500},  {"20000", 10000, 20000}, {"30000", 10000, 30000},
+      {"90000", 10000, 30000}, {"junk", 10000, 30000}, {"0", 10000, 30000},     {"-5", 10000, 30000},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.env ? c.env : "unset");
+    if (c.env) setenv("VELLORIN_HTTP_TIMEOUT_MS", c.env, 1);
+    else unsetenv("VELLORIN_HTTP_TIMEOUT_MS");
+    THttpClient client;
+    EXPECT_EQ(client.ConnectTimeoutMs(), c.connect);
+    EXPECT_EQ(client.TotalTimeoutMs(), c.total);
+  }
   unsetenv("VELLORIN_HTTP_TIMEOUT_MS");
 }
 

@@ -8,7 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   bool nonAnimated = true;
-  auto gif = engine::TGIFImage::CreateAGifFromStream(nonAnimated, std::string_view(reinterpret_cast<const char*>(data), size));
+  const engine::TDocContext context;
+  auto gif = engine::TGIFImage::CreateAGifFromStream(context, nonAnimated,
+                                                     std::string_view(reinterpret_cast<const char*>(data), size));
   if (gif) {
     gif->SetCurrentFrame(gif->NumFrames());
     gif->MaskedBitmap();

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "images/DisplayState.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageLoad.h"
 #include "platform/BitmapReader.h"
-#include "platform/qt/QtCanvas.h"
+#include "platform/Display.h"
+#include "platform/qt/QtBitmapReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace engine;

@@ -10,7 +10,7 @@
 #include "images/ImageCodecs.h"
 #include "images/ImageLoad.h"
 #include "platform/BitmapReader.h"
-#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtBitmapReader.h"
 
 namespace {
 
@@ -18,10 +18,21 @@ using namespace engine;
 using namespace imagetest;
 namespace fs = std::filesystem;
 
-class BmpCorpus : public ::testing::Test {
+// Qt's BMP reader installed as the program installs it, and the reader there before put
+// back after the test.
+class TWithQtBmpReader : public ::testing::Test {
  protected:
-  void SetUp() override { UseQtBitmapReader(); }
+  void SetUp() override {
+    FSaved = BmpDecoder();
+    UseQtBitmapReader();
+  }
+  void TearDown() override { SetBmpDecoder(FSaved); }
+
+ private:
+  TBmpDecodeFunc FSaved = nullptr;
 };
+class BmpCorpus : public TWithQtBmpReader {};
+class BmpReader : public TWithQtBmpReader {};
 
 // For each BMP named in bmpsuite.html, the reference pictures shown before it.
 std::map<std::string, std::vector<std::string>> References(const fs::path& html) {
@@ -92,12 +103,13 @@ TEST_F(BmpCorpus, QuestionableAndBadFilesDecodeOrFailCleanly) {
 TEST_F(BmpCorpus, RealWorldBmpsAndAflSeeds) {
   fs::path jpegDir = Corpus("libjpeg-turbo-testimages/testimages");
   SKIP_WITHOUT_CORPUS(jpegDir);
+  const TDocContext context;
   for (const char* name : {"shira_bird8.bmp", "vgl_6434_0018a.bmp", "vgl_6548_0026a.bmp"}) {
     SCOPED_TRACE(name);
     std::string bytes = ReadFile(jpegDir / name);
     Transparency tr = Transparency::NotTransp;
     std::unique_ptr<TBitmap> mask;
-    auto bmp = GetBitmapAndMaskFromStream(&bytes, tr, mask);
+    auto bmp = GetBitmapAndMaskFromStream(context, &bytes, tr, mask);
     ASSERT_NE(bmp, nullptr);
     EXPECT_GT(bmp->Width(), 0);
     EXPECT_EQ(mask, nullptr);
@@ -105,20 +117,25 @@ TEST_F(BmpCorpus, RealWorldBmpsAndAflSeeds) {
   fs::path afl = Corpus("afl-testcases-gif-bmp-jpeg/afl-testcases/bmp");
   int files = 0, decoded = 0;
   for (const fs::path& file : FilesIn(afl)) {
+    SCOPED_TRACE(file.filename().string());
     TBitmap bmp;
     ++files;
-    if (DecodeBmp(ReadFile(file), bmp)) ++decoded;
+    bool ok = DecodeBmp(ReadFile(file), bmp);
+    EXPECT_EQ(DecoderContractBroken(ok, bmp, {TPixelFormat::pf24bit, TPixelFormat::pf32bit}), "");
+    if (ok) ++decoded;
   }
-  std::printf("AFL BMP seeds: %d files, %d decoded, none crashed\n", files, decoded);
+  ASSERT_GT(files, 0) << "no seeds in " << afl;
+  EXPECT_GT(decoded, 0);
 }
 
 TEST_F(BmpCorpus, LowerLeftMaskOfABmp) {
   fs::path file = Corpus("bmpsuite-2.8/g/pal1bg.bmp");
   if (!fs::exists(file)) GTEST_SKIP();
   std::string bytes = ReadFile(file);
+  const TDocContext context;
   Transparency tr = Transparency::LLCorner;
   std::unique_ptr<TBitmap> mask;
-  auto bmp = GetBitmapAndMaskFromStream(&bytes, tr, mask);
+  auto bmp = GetBitmapAndMaskFromStream(context, &bytes, tr, mask);
   ASSERT_NE(bmp, nullptr);
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(tr, Transparency::LLCorner);
@@ -133,14 +150,9 @@ TEST_F(BmpCorpus, LowerLeftMaskOfABmp) {
   EXPECT_LT(set, bmp->Width() * bmp->Height());
 }
 
-}  // namespace
-
-namespace {
-
 // Found by fuzzing: 120 bytes claiming a 1 x 16,777,228 picture with no pixel data. Qt would
 // make (and zero) a 64 MB picture; the reader refuses a file that lacks most of its pixels.
-TEST(BmpReader, RefusesAFileThatLacksMostOfItsPixels) {
-  engine::UseQtBitmapReader();
+TEST_F(BmpReader, RefusesAFileThatLacksMostOfItsPixels) {
   std::string bytes = imagetest::ReadFile(std::filesystem::path(VELLORIN_SOURCE_DIR) / "tests/images/fixtures/bmp-tall-empty.bmp");
   ASSERT_EQ(bytes.size(), 120u);
   engine::TBitmap bmp;

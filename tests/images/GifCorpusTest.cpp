@@ -41,7 +41,6 @@ const std::map<std::string, const char*> kPygifDifferent = {
     {"animation-multi-image-explicit-zero-delay", "every image is a frame of its own"},
     {"dispose-restore-background", "without transparency, disposal to background keeps the pixels"},
     {"dispose-restore-previous", "disposal to previous is treated like disposal to background"},
-    {"unknown-extension", "an unknown extension label before the first image is error 6"},
     {"loop-animexts", "only the NETSCAPE application extension gives a loop count"},
     {"plain-text", "a plain-text extension is read, never drawn; the image after it is a frame"},
 };
@@ -95,7 +94,8 @@ std::string RunPygifCase(const fs::path& dir, const std::string& name) {
   auto& config = conf["config"];
   std::vector<std::string> frames = Split(config["frames"]);
   bool nonAnimated = true;
-  auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, ReadFile(dir / config["input"]));
+  const TDocContext context;
+  auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, ReadFile(dir / config["input"]));
   if (frames.empty()) return gif ? "decoded, expected a rejection" : "";
   if (!gif) return "no image: " + GIF_ErrorString;
   int w = std::stoi(config["width"]), h = std::stoi(config["height"]);
@@ -148,6 +148,7 @@ const std::map<std::string, const char*> kPeterdnDifferent = {
 };
 
 TEST(GifCorpus, PeterdnSuite) {
+  const TDocContext context;
   fs::path dir = Corpus("gif-peterdn-test-suite/gifs");
   SKIP_WITHOUT_CORPUS(dir);
   int total = 0, passed = 0;
@@ -161,7 +162,7 @@ TEST(GifCorpus, PeterdnSuite) {
     for (int k = 0; fs::exists(dir / "frames" / (name + "-" + std::to_string(k) + ".png")); ++k)
       expectedFrames.push_back(dir / "frames" / (name + "-" + std::to_string(k) + ".png"));
     bool nonAnimated = true;
-    auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, ReadFile(file));
+    auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, ReadFile(file));
     std::string why;
     if (!gif) why = "no image";
     else if (gif->NumFrames() != int(expectedFrames.size())) why = "frame count";
@@ -187,6 +188,7 @@ TEST(GifCorpus, PeterdnSuite) {
 // Robustness: every file decodes or is refused; nothing crashes (the sanitizer build checks
 // memory). Decoded images must be sane.
 TEST(GifCorpus, RobustnessFoldersNeverCrash) {
+  const TDocContext context;
   const char* dirs[] = {"gif-libnsgif-tests", "afl-testcases-gif-bmp-jpeg/afl-testcases/gif"};
   int files = 0, decoded = 0;
   for (const char* sub : dirs) {
@@ -194,7 +196,7 @@ TEST(GifCorpus, RobustnessFoldersNeverCrash) {
     if (!fs::is_directory(dir)) continue;
     for (const fs::path& file : FilesIn(dir)) {
       bool nonAnimated = true;
-      auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, ReadFile(file));
+      auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, ReadFile(file));
       ++files;
       if (!gif) continue;
       ++decoded;

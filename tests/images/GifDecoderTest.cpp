@@ -100,7 +100,10 @@ TEST(GifDecoder, ErrorsBeforeAndAfterTheFirstImage) {
       {"unknown block after image", "\x99", false, 0, 1},
       {"unknown block first", "\x99", true, GifErrUnknownOpCode, 0},
       {"unknown extension after image", "\x21\xAB\x00", false, 0, 1},
-      {"unknown extension first", "\x21\xAB\x00", true, GifErrSpecial, 0},
+      // Passed over by its sub-block sizes: the separator and trailer bytes inside its data
+      // are not taken for blocks.
+      {"unknown extension first", std::string("\x21\xAB\x02\x2C\x3B\x01\x21\x00", 8), true, 0, 1},
+      {"unknown extension first, cut off", "\x21\xAB\xFF" "ab", true, GifErrEndOfFile, 0},
       {"graphic control of wrong size first", std::string("\x21\xF9\x05\x00\x00\x00\x00\x00\x00", 9), true, GifErrBlockSize, 0},
       {"graphic control without terminator first", std::string("\x21\xF9\x04\x00\x00\x00\x00\x07", 8), true, GifErrTerminator, 0},
       {"no trailer after image", "", false, 0, 1},
@@ -114,9 +117,6 @@ TEST(GifDecoder, ErrorsBeforeAndAfterTheFirstImage) {
     if (!c.before) g.Bytes += c.tail;
     std::string message;
     EXPECT_EQ(LoadError(g.Bytes, &message), c.error);
-    if (c.error == GifErrSpecial) {
-      EXPECT_EQ(message, "TGif: unknown extension: 00AB");
-    }
     if (c.error == 0) {
       TGif gif;
       gif.LoadFromStream(g.Bytes);
@@ -309,6 +309,7 @@ TEST(GifDecoder, FramesAreClippedToTheScreen) {
 }
 
 TEST(GifDecoder, LimitsRefuseTheWholeFile) {
+  const TDocContext context;
   // A screen over 32 megapixels.
   TGifWriter huge;
   huge.Header(65535, 65535, 1);
@@ -334,7 +335,7 @@ TEST(GifDecoder, LimitsRefuseTheWholeFile) {
   }
   EXPECT_EQ(LoadError(many.Bytes), GifErrTooLarge);
   bool nonAnimated = false;
-  EXPECT_EQ(TGIFImage::CreateAGifFromStream(nonAnimated, many.Bytes), nullptr);
+  EXPECT_EQ(TGIFImage::CreateAGifFromStream(context, nonAnimated, many.Bytes), nullptr);
   // A strip over the cap: 2000 frames of a 200x200 screen (320 MB).
   TGifWriter strip;
   strip.Header(200, 200, 1);
@@ -348,7 +349,7 @@ TEST(GifDecoder, LimitsRefuseTheWholeFile) {
   TBitmap mask;
   EXPECT_THROW(gif.GetStripBitmap(mask), EGifError);
   EXPECT_EQ(GIF_ErrorCode, GifErrTooLarge);
-  EXPECT_EQ(TGIFImage::CreateAGifFromStream(nonAnimated, strip.Bytes), nullptr);
+  EXPECT_EQ(TGIFImage::CreateAGifFromStream(context, nonAnimated, strip.Bytes), nullptr);
 }
 
 // Three frames with delays 0, 7 and 20 and the loop count given (-1: no extension).
@@ -366,6 +367,7 @@ std::string Animation(int loop) {
 }
 
 TEST(GifImage, FramesDelaysAndIterations) {
+  const TDocContext context;
   struct Case {
     int loop;
     int iterations;
@@ -374,7 +376,7 @@ TEST(GifImage, FramesDelaysAndIterations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.loop);
     bool nonAnimated = true;
-    auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, Animation(c.loop));
+    auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, Animation(c.loop));
     ASSERT_NE(gif, nullptr);
     EXPECT_FALSE(nonAnimated);
     EXPECT_EQ(gif->NumIterations(), c.iterations);
@@ -389,8 +391,9 @@ TEST(GifImage, FramesDelaysAndIterations) {
 }
 
 TEST(GifImage, CurrentFrameWrapsAtBothEnds) {
+  const TDocContext context;
   bool nonAnimated = true;
-  auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, Animation(0));
+  auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, Animation(0));
   ASSERT_NE(gif, nullptr);
   const std::pair<int, int> cases[] = {{2, 2}, {0, 3}, {4, 1}, {-5, 3}, {3, 3}};
   for (auto [value, frame] : cases) {
@@ -400,8 +403,9 @@ TEST(GifImage, CurrentFrameWrapsAtBothEnds) {
 }
 
 TEST(GifImage, DrawCopiesTheCurrentCellThroughTheMask) {
+  const TDocContext context;
   bool nonAnimated = true;
-  auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, TwoFrames(1, true));
+  auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, TwoFrames(1, true));
   ASSERT_NE(gif, nullptr);
   auto copy = TGIFImage::CreateCopy(*gif);
   copy->SetCurrentFrame(2);
@@ -432,10 +436,10 @@ TEST(GifImage, DrawCopiesTheCurrentCellThroughTheMask) {
 
 TEST(GifImage, AnimationAdvancesByDelayAndStopsAfterItsIterations) {
   std::uint32_t now = 1000;
-  auto savedClock = TGIFImage::Clock;
-  TGIFImage::Clock = [&now] { return now; };
+  TDocContext context;
+  context.SetClock([&now] { return now; });
   bool nonAnimated = true;
-  auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, Animation(-1));  // plays once
+  auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, Animation(-1));  // plays once
   ASSERT_NE(gif, nullptr);
   int invalidated = 0;
   auto invalidate = [&](const TRect&) { ++invalidated; };
@@ -458,7 +462,6 @@ TEST(GifImage, AnimationAdvancesByDelayAndStopsAfterItsIterations) {
   gif->SetAnimate(true);
   gif->CheckTime(invalidate);
   EXPECT_EQ(invalidated, 2);
-  TGIFImage::Clock = savedClock;
 }
 
 }  // namespace

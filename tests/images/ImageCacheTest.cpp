@@ -8,6 +8,7 @@
 #include "images/ImageLoad.h"
 #include "images/TGIFImage.h"
 #include "images/TStringBitmapList.h"
+#include "support/ScopedValue.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ std::unique_ptr<TBitmapItem> Item(int w = 1) {
 }
 
 TEST(ImageCache, KeysAreSortedAndUsageCounted) {
-  TStringBitmapList cache;
+  const TDocContext context;
+  TStringBitmapList cache(context);
   EXPECT_EQ(cache.MaxCache, 4);
   cache.AddObject(u"B", Item());
   cache.AddObject(u"C", Item());
@@ -52,6 +54,7 @@ TEST(ImageCache, KeysAreSortedAndUsageCounted) {
 // An image released by its document stays through MaxCache loads (the releasing load counts
 // as the first) and is dropped by the next; one still in use is never dropped.
 TEST(ImageCache, AgeingAcrossLoads) {
+  const TDocContext context;
   struct Step {
     const char* action;  // "load": BumpAndCheck; "use": GetImage; "release": DecUsage
     bool present;
@@ -62,7 +65,7 @@ TEST(ImageCache, AgeingAcrossLoads) {
       {"load", true, 1},    {"load", true, 2},    {"load", true, 3},    {"load", true, 4},
       {"load", true, 5},    {"load", false, 0},
   };
-  TStringBitmapList cache;
+  TStringBitmapList cache(context);
   cache.SetCacheCount(5);
   cache.AddObject(u"PIC", Item());
   cache.AddObject(u"KEPT", Item());  // in use by a document throughout
@@ -86,7 +89,8 @@ TEST(ImageCache, AgeingAcrossLoads) {
 }
 
 TEST(ImageCache, SetCacheCountDropsOnlyUnusedOldEntries) {
-  TStringBitmapList cache;
+  const TDocContext context;
+  TStringBitmapList cache(context);
   cache.AddObject(u"OLD", Item());
   cache.AddObject(u"USED", Item());
   cache.AddObject(u"NEW", Item());
@@ -108,16 +112,16 @@ TEST(ImageCache, SetCacheCountDropsOnlyUnusedOldEntries) {
 }
 
 TEST(ImageCache, FreeingAnImageInUseIsReported) {
+  const TDocContext context;
   std::vector<std::string> reports;
-  auto saved = TBitmapItem::AssertionHandler;
-  TBitmapItem::AssertionHandler = [&](const std::string& m) { reports.push_back(m); };
+  engine::test::TScopedValue<decltype(TBitmapItem::AssertionHandler)> handler(
+      TBitmapItem::AssertionHandler, [&](const std::string& m) { reports.push_back(m); });
   {
-    TStringBitmapList cache;
+    TStringBitmapList cache(context);
     cache.AddObject(u"X", Item());
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0);
   }
-  TBitmapItem::AssertionHandler = saved;
   EXPECT_EQ(reports, std::vector<std::string>{"Freeing Image still in use"});
 }
 
@@ -144,7 +148,8 @@ class ImageRequest : public ::testing::Test {
   }
 
   fs::path FDir;
-  TStringBitmapList Cache;
+  const TDocContext Screen;
+  TStringBitmapList Cache{Screen};
   TImageRequestContext Context;
   TBitmap* Mask = nullptr;
   bool FromCache = false;

@@ -20,11 +20,9 @@ using namespace engine;
 using namespace imagetest;
 namespace fs = std::filesystem;
 
-// Restores true colour after a test that switched the display to 8 bits.
-class ColorBitsGuard {
- public:
-  explicit ColorBitsGuard(int bits) { SetDisplayColorBits(bits); }
-  ~ColorBitsGuard() { SetDisplayColorBits(24); }
+// A document context on a display of the given depth.
+struct TScreenOf : TDocContext {
+  explicit TScreenOf(int bits) { SetColorBits(bits); }
 };
 
 TEST(ImageKind, FromFirstBytes) {
@@ -60,11 +58,12 @@ TEST(ImageKind, ShortFilesAndStreams) {
   Transparency tr = Transparency::LLCorner;
   std::unique_ptr<TBitmap> mask;
   std::string nineteen = png.substr(0, 19);
-  EXPECT_EQ(GetImageAndMaskFromStream(&nineteen, tr, mask), nullptr);
-  EXPECT_EQ(GetImageAndMaskFromStream(nullptr, tr, mask), nullptr);
-  EXPECT_NE(GetImageAndMaskFromStream(&png, tr, mask), nullptr);
+  const TDocContext context;
+  EXPECT_EQ(GetImageAndMaskFromStream(context, &nineteen, tr, mask), nullptr);
+  EXPECT_EQ(GetImageAndMaskFromStream(context, nullptr, tr, mask), nullptr);
+  EXPECT_NE(GetImageAndMaskFromStream(context, &png, tr, mask), nullptr);
   // The bitmap path takes BMP and JPEG only.
-  EXPECT_EQ(GetBitmapAndMaskFromStream(&png, tr, mask), nullptr);
+  EXPECT_EQ(GetBitmapAndMaskFromStream(context, &png, tr, mask), nullptr);
 }
 
 class TOtherGraphic : public TGraphic {};
@@ -106,14 +105,15 @@ TEST(ImageMask, FromCornerOrGivenColour) {
 TEST(DisplayAdaptation, DepthRoundingAndSharedPalette) {
   const std::pair<int, int> rounding[] = {{1, 4}, {4, 4}, {5, 8}, {8, 8}, {15, 24}, {32, 24}};
   for (auto [bits, expected] : rounding) {
-    SetDisplayColorBits(bits);
-    EXPECT_EQ(DisplayState().ColorBits, expected) << bits;
+    SCOPED_TRACE(bits);
+    const TDisplayState s = DisplayState(TScreenOf(bits));
+    EXPECT_EQ(s.ColorBits, expected);
+    EXPECT_EQ(s.ThePalette != nullptr, expected == 8);
+    EXPECT_EQ(s.PalRelative, expected <= 8 ? PalRelative : 0u);
   }
-  SetDisplayColorBits(24);
-  EXPECT_EQ(DisplayState().ThePalette, nullptr);
-  EXPECT_EQ(DisplayState().PalRelative, 0u);
-  ColorBitsGuard eight(8);
-  const TDisplayState& s = DisplayState();
+  const TScreenOf eight(8);
+  const TDisplayState s = DisplayState(eight);
+  EXPECT_EQ(DisplayState(eight).ThePalette, s.ThePalette);  // one palette for the document
   EXPECT_EQ(s.ColorBits, 8);
   EXPECT_EQ(s.PalRelative, 0x02000000u);
   ASSERT_NE(s.ThePalette, nullptr);
@@ -146,31 +146,35 @@ TEST(DisplayAdaptation, ConvertImage) {
   auto wide = std::make_unique<TBitmap>();
   wide->SetSize(1, 1, TPixelFormat::pf24bit);
   TBitmap* before = wide.get();
-  EXPECT_EQ(ConvertImage(std::move(wide)).get(), before);
-  auto converted = ConvertImage(std::make_unique<TBitmap>(pal));
+  const TDocContext trueColour;
+  EXPECT_EQ(ConvertImage(trueColour, std::move(wide)).get(), before);
+  auto converted = ConvertImage(trueColour, std::make_unique<TBitmap>(pal));
   EXPECT_EQ(converted->PixelFormat(), TPixelFormat::pf24bit);
   EXPECT_EQ(converted->PixelColor(0, 0), RGB(10, 20, 30));
-  EXPECT_EQ(ConvertImage(nullptr), nullptr);
+  EXPECT_EQ(ConvertImage(trueColour, nullptr), nullptr);
   // 8 bits: pixels become indices into the shared palette; a colour of the palette stays exact.
-  ColorBitsGuard eight(8);
-  auto reduced = ConvertImage(std::make_unique<TBitmap>(pal));
+  const TScreenOf eight(8);
+  auto reduced = ConvertImage(eight, std::make_unique<TBitmap>(pal));
   ASSERT_EQ(reduced->PixelFormat(), TPixelFormat::pf8bit);
-  EXPECT_EQ(reduced->Palette(), DisplayState().ThePalette);
+  EXPECT_EQ(reduced->Palette(), DisplayState(eight).ThePalette);
   EXPECT_EQ(reduced->PixelColor(1, 0), RGB(55, 115, 165));
   EXPECT_EQ(reduced->PixelColor(0, 0), RGB(0, 0, 0));  // (10, 20, 30) is nearest to black
+  // Converting it again for the same display keeps it.
+  TBitmap* reducedBefore = reduced.get();
+  EXPECT_EQ(ConvertImage(eight, std::move(reduced)).get(), reducedBefore);
 }
 
 TEST(DisplayAdaptation, JpegAndGifOnAnEightBitDisplay) {
   fs::path file = Corpus("libjpeg-turbo-testimages/testimages/testorig.jpg");
   if (!fs::exists(file)) GTEST_SKIP() << "corpus not present";
   std::string jpeg = ReadFile(file);
-  ColorBitsGuard eight(8);
+  const TScreenOf eight(8);
   Transparency tr = Transparency::LLCorner;
   std::unique_ptr<TBitmap> mask;
-  auto bmp = GetBitmapAndMaskFromStream(&jpeg, tr, mask);
+  auto bmp = GetBitmapAndMaskFromStream(eight, &jpeg, tr, mask);
   ASSERT_NE(bmp, nullptr);
   EXPECT_EQ(bmp->PixelFormat(), TPixelFormat::pf8bit);
-  EXPECT_EQ(bmp->Palette(), DisplayState().ThePalette);
+  EXPECT_EQ(bmp->Palette(), DisplayState(eight).ThePalette);
   EXPECT_EQ(tr, Transparency::NotTransp);
   EXPECT_EQ(mask, nullptr);
   // The dithered picture keeps the original's look: compare mean colours.
@@ -196,9 +200,9 @@ TEST(DisplayAdaptation, JpegAndGifOnAnEightBitDisplay) {
     g.Literals(2, {1});
   }
   bool nonAnimated = true;
-  auto gif = TGIFImage::CreateAGifFromStream(nonAnimated, g.Bytes);
+  auto gif = TGIFImage::CreateAGifFromStream(eight, nonAnimated, g.Bytes);
   ASSERT_NE(gif, nullptr);
-  EXPECT_EQ(gif->StripBitmap().Palette(), DisplayState().ThePalette);
+  EXPECT_EQ(gif->StripBitmap().Palette(), DisplayState(eight).ThePalette);
 }
 
 TEST(Enlarge, OnePixelSidesGrowForTiling) {
@@ -299,12 +303,9 @@ TEST(ImageDrawing, HtBitmapStretchModeFollowsTheDisplay) {
   bmp.htMask.SetSize(2, 2, TPixelFormat::pf1bit);
   bmp.htTransparent = true;
   TFakeCanvas canvas;
-  bmp.Draw(canvas, TRect{0, 0, 4, 4});
-  {
-    ColorBitsGuard eight(8);
-    bmp.htTransparent = false;
-    bmp.Draw(canvas, TRect{0, 0, 4, 4});
-  }
+  bmp.Draw(TDocContext(), canvas, TRect{0, 0, 4, 4});
+  bmp.htTransparent = false;
+  bmp.Draw(TScreenOf(8), canvas, TRect{0, 0, 4, 4});
   std::vector<std::string> expected = {
       "SetStretchMode ColorOnColor",
       "StretchDrawMasked 0,0,4,4 from 0,0,2,2 of 2x2 pf24bit mask 2x2",

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/BitmapReader.h"
 
 namespace imagetest {
 
@@ -38,6 +40,18 @@ inline std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& d
     if (e.is_regular_file() && (ext.empty() || e.path().extension() == ext)) files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// What a decoder promises for any input: false with an empty bitmap, or true with a bitmap
+// of pixels within MaxImagePixels in one of the given formats. Empty when kept, else why not.
+inline std::string DecoderContractBroken(bool decoded, const engine::TBitmap& bmp,
+                                         std::initializer_list<engine::TPixelFormat> formats) {
+  if (!decoded) return bmp.Empty() ? "" : "refused, but the bitmap is not empty";
+  if (bmp.Empty()) return "accepted, but the bitmap is empty";
+  if (std::int64_t(bmp.Width()) * bmp.Height() > engine::MaxImagePixels) return "larger than MaxImagePixels";
+  for (engine::TPixelFormat f : formats)
+    if (bmp.PixelFormat() == f) return "";
+  return "unexpected pixel format";
 }
 
 // An 8-bit RGBA picture.

@@ -34,6 +34,26 @@ std::vector<std::uint8_t> ReadJsonNumbers(const fs::path& p, bool wide) {
   return values;
 }
 
+// The progressive reader waits for more data rather than failing: a PNG counts as decoded
+// only once its end was read. Every shorter start of a file is refused, the whole decodes.
+TEST(Png, EveryCutOfAFileIsRefused) {
+  TBitmap source;
+  ASSERT_TRUE(source.SetSize(5, 3, TPixelFormat::pf32bit));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) source.Line32(y)[x] = ARGB(255, x * 50, y * 100, 7);
+  std::string bytes;
+  ASSERT_TRUE(EncodePng(source, nullptr, bytes));
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    TBitmap bmp;
+    EXPECT_FALSE(DecodePng(std::string_view(bytes).substr(0, n), bmp)) << n;
+    EXPECT_TRUE(bmp.Empty()) << n;
+  }
+  TBitmap bmp;
+  ASSERT_TRUE(DecodePng(bytes, bmp));
+  std::string why;
+  EXPECT_TRUE(SameRgba(ToRgba(bmp), ToRgba(source), &why)) << why;
+}
+
 TEST(PngCorpus, PngSuiteDecodesToTheExpectedRgba) {
   fs::path dir = Corpus("pngsuite");
   SKIP_WITHOUT_CORPUS(dir);
@@ -150,11 +170,16 @@ TEST(JpegCorpus, AflSeedsNeverCrash) {
   SKIP_WITHOUT_CORPUS(dir);
   int files = 0, decoded = 0;
   for (const fs::path& file : FilesIn(dir)) {
+    SCOPED_TRACE(file.filename().string());
     TBitmap bmp;
     ++files;
-    if (DecodeJpeg(ReadFile(file), bmp)) ++decoded;
+    bool ok = DecodeJpeg(ReadFile(file), bmp);
+    EXPECT_EQ(DecoderContractBroken(ok, bmp, {TPixelFormat::pf24bit}), "");
+    if (ok) ++decoded;
   }
-  std::printf("AFL JPEG seeds: %d files, %d decoded, none crashed\n", files, decoded);
+  // The seeds are mutations of good pictures: many still decode, and the run saw them.
+  ASSERT_GT(files, 0) << "no seeds in " << dir;
+  EXPECT_GT(decoded, 0);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(QtImageDraw, StripCellThroughItsMask) {
   {
     QPainter painter(&surface);
     TQtCanvas canvas(painter);
-    strip.StretchDraw(canvas, TRect{0, 0, 2, 1}, TRect{2, 0, 4, 1});
+    strip.StretchDraw(TDocContext(), canvas, TRect{0, 0, 2, 1}, TRect{2, 0, 4, 1});
   }
   EXPECT_EQ(surface.pixel(0, 0), qRgb(0, 255, 0));
   EXPECT_EQ(surface.pixel(1, 0), qRgb(0, 0, 255));

@@ -6,8 +6,8 @@ namespace engine {
 namespace {
 
 TEST(FakeFont, EveryGlyphIsAsWideAsThePixelSize) {
-  TFakeScreenFonts screen;
-  auto font = ScreenFonts().CreateFont({u"Arial", -16, fsBold, DEFAULT_CHARSET});
+  TFakeFontSystem fonts;
+  auto font = fonts.CreateFont({u"Arial", -16, fsBold, DEFAULT_CHARSET});
   TTextMetric m = font->Metrics();
   EXPECT_EQ(m.tmHeight, 16);
   EXPECT_EQ(m.tmAscent, 13);
@@ -18,8 +18,8 @@ TEST(FakeFont, EveryGlyphIsAsWideAsThePixelSize) {
   EXPECT_EQ(font->FitCount(u"abcdef", 50, 0, &extents), 3);
   EXPECT_EQ(extents, (std::vector<int>{16, 32, 48, 64, 80, 96}));
   EXPECT_EQ(font->FitCount(u"abc", 15), 0);
-  EXPECT_TRUE(ScreenFonts().IsInstalled(u"times new roman"));
-  EXPECT_FALSE(ScreenFonts().IsInstalled(u"Wingdings"));
+  EXPECT_TRUE(fonts.IsInstalled(u"times new roman"));
+  EXPECT_FALSE(fonts.IsInstalled(u"Wingdings"));
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ std::pair<int, int> InkColumns(const QImage& image) {
 }
 
 std::shared_ptr<const TPlatformFont> Font(int px, unsigned style = 0) {
-  return std::shared_ptr<const TPlatformFont>(ScreenFonts().CreateFont({u"Arial", -px, style, DEFAULT_CHARSET}));
+  static TQtFontSystem fonts;
+  return std::shared_ptr<const TPlatformFont>(fonts.CreateFont({u"Arial", -px, style, DEFAULT_CHARSET}));
 }
 
 struct TScript { const char* name; std::u16string_view text; };

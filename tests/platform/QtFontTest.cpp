@@ -16,11 +16,11 @@ TEST(QtFont, ClassicFacesResolveToLiberationWithTheirMetrics) {
       {u"Times New Roman", "Liberation Serif", 15, 4, 7},
       {u"Courier New", "Liberation Mono", 14, 5, 10},
   };
-  ASSERT_TRUE(HasScreenFonts());
+  TQtFontSystem fonts;
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::fromStdU16String(c.name).toStdString());
-    EXPECT_TRUE(ScreenFonts().IsInstalled(c.name));
-    auto font = ScreenFonts().CreateFont({c.name, -16, 0, DEFAULT_CHARSET});
+    EXPECT_TRUE(fonts.IsInstalled(c.name));
+    auto font = fonts.CreateFont({c.name, -16, 0, DEFAULT_CHARSET});
     auto* qt = dynamic_cast<TQtFont*>(font.get());
     ASSERT_NE(qt, nullptr);
     EXPECT_EQ(QFontInfo(qt->Font()).family(), QString(c.family));
@@ -35,7 +35,8 @@ TEST(QtFont, ClassicFacesResolveToLiberationWithTheirMetrics) {
 }
 
 TEST(QtFont, ExtentsAndFitCountsAddUpCharacterAdvances) {
-  auto mono = ScreenFonts().CreateFont({u"Courier New", -20, 0, DEFAULT_CHARSET});
+  TQtFontSystem fonts;
+  auto mono = fonts.CreateFont({u"Courier New", -20, 0, DEFAULT_CHARSET});
   int w = mono->TextExtent(u"x").cx;
   ASSERT_GT(w, 0);
   EXPECT_EQ(mono->TextExtent(u"xxxxx").cx, 5 * w);
@@ -45,17 +46,18 @@ TEST(QtFont, ExtentsAndFitCountsAddUpCharacterAdvances) {
   ASSERT_EQ(extents.size(), 6u);
   EXPECT_EQ(extents[5], 6 * w);
 
-  auto sans = ScreenFonts().CreateFont({u"Arial", -16, 0, DEFAULT_CHARSET});
-  auto bold = ScreenFonts().CreateFont({u"Arial", -16, fsBold, DEFAULT_CHARSET});
+  auto sans = fonts.CreateFont({u"Arial", -16, 0, DEFAULT_CHARSET});
+  auto bold = fonts.CreateFont({u"Arial", -16, fsBold, DEFAULT_CHARSET});
   EXPECT_LT(sans->TextExtent(u"iiii").cx, sans->TextExtent(u"WWWW").cx);
   EXPECT_GT(bold->TextExtent(u"Brindlewick").cx, sans->TextExtent(u"Brindlewick").cx);
 }
 
 TEST(QtFont, CellHeightAndPixelsPerInch) {
-  auto cell = ScreenFonts().CreateFont({u"Arial", 19, 0, DEFAULT_CHARSET});
+  TQtFontSystem fonts;
+  auto cell = fonts.CreateFont({u"Arial", 19, 0, DEFAULT_CHARSET});
   EXPECT_NEAR(cell->Metrics().tmHeight, 19, 1);
-  EXPECT_GE(ScreenFonts().PixelsPerInch(), 72);
-  EXPECT_EQ(ScreenFonts().CreateFont({u"Arial", -16, 0, SYMBOL_CHARSET})->Metrics().tmCharSet, SYMBOL_CHARSET);
+  EXPECT_GE(fonts.PixelsPerInch(), 72);
+  EXPECT_EQ(fonts.CreateFont({u"Arial", -16, 0, SYMBOL_CHARSET})->Metrics().tmCharSet, SYMBOL_CHARSET);
 }
 
 }  // namespace

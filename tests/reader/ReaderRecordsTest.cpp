@@ -81,7 +81,7 @@ TEST(TAttributeList, IdClassTitleAndLines) {
   EXPECT_EQ(r.Attributes.GetID(), "");  // the cached id went with Clear
 }
 
-TEST(TAttributeList, StyleThroughTheInstalledParser) {
+TEST(TAttributeList, StyleThroughTheReadersParser) {
   struct TProps : TPropertiesBase {
     std::string Text;
   };
@@ -93,16 +93,19 @@ TEST(TAttributeList, StyleThroughTheInstalledParser) {
       return p;
     }
   } hooks;
-  TAttributeList::SetStyleParser(&hooks);
   TBasePropStack props;
-  THtmlReader r(&props);
+  THtmlReader r(&props, &hooks);
   ReadAll(r, "<p style=\"color: red\" class=\"b a\">");
   auto* p = dynamic_cast<TProps*>(r.Attributes.GetStyle());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Text, "color: red");
   EXPECT_EQ(r.Attributes.Prop.get(), p);
   EXPECT_EQ(r.Attributes.GetClass(), "sorted:.b.a");
-  TAttributeList::SetStyleParser(nullptr);
+  // Another reader, given no parser, is not touched by the first one's.
+  THtmlReader plain(&props);
+  ReadAll(plain, "<p style=\"color: red\" class=\"b a\">");
+  EXPECT_EQ(plain.Attributes.GetStyle(), nullptr);
+  EXPECT_EQ(plain.Attributes.GetClass(), "a.b");
 }
 
 TEST(TUrlTarget, SerialNumbersAndLastPosition) {
@@ -118,10 +121,7 @@ TEST(TUrlTarget, SerialNumbersAndLastPosition) {
   EXPECT_EQ(a.GetLast(), -1);
 
   // Runs of the document's link list: an older link, then three runs of link a.
-  TUrlTarget older = b, r1, r2, r3;
-  r1.Copy(a);
-  r2.Copy(a);
-  r3.Copy(a);
+  TUrlTarget older = b, r1 = a, r2 = a, r3 = a;
   std::vector<TUrlTarget*> runs = {&r1, &older, &r2, &r3};
   a.SetLast(runs, 42, [](TUrlTarget* t) { return t; });
   EXPECT_EQ(a.GetLast(), 42);
@@ -289,6 +289,42 @@ TEST(Reader, SelfIncludingDirectiveStops) {
   TReadResult res = ReadAll(r, "<!--#again-->");
   ASSERT_EQ(res.Lines.size(), 1u);
   EXPECT_EQ(res.Lines[0], "TextSy " + std::string(THtmlReader::MaxIncludes, 'a'));
+}
+
+// The include allowance holds before the handler reads anything: once it is spent, later
+// directives are skipped without asking the handler.
+TEST(Reader, IncludeAllowanceIsCheckedBeforeTheHandlerIsAsked) {
+  constexpr std::size_t All = THtmlReader::MaxIncludeBytes;
+  struct Case {
+    const char* Name;
+    int Directives;
+    std::vector<std::size_t> Answers;  // size of the handler's k-th answer (the last repeats)
+    int Calls;                         // how often the handler is asked
+    std::size_t TextBytes;             // how much include text is read
+  };
+  const Case cases[] = {
+      {"quarters fill it exactly, then no more calls", 10, {All / 4}, 4, All},
+      {"an answer past what is left is dropped and spends it", 5, {All / 2, All / 2 + 1, 1}, 2, All / 2},
+      {"empty answers stop after the directive count", THtmlReader::MaxIncludes + 5, {0}, THtmlReader::MaxIncludes, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    THtmlReader r;
+    int calls = 0;
+    r.IncludeEvent = [&](TReaderHost*, const std::string&, std::vector<std::string>, std::string& s) {
+      std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(calls), c.Answers.size() - 1);
+      s.assign(c.Answers[k], 'i');
+      ++calls;
+    };
+    std::string doc;
+    for (int k = 0; k < c.Directives; ++k) doc += "<!--#include-->";
+    TReadResult res = ReadAll(r, doc);
+    EXPECT_EQ(res.Error, "");
+    EXPECT_EQ(calls, c.Calls);
+    std::size_t text = res.Lines.empty() ? 0 : res.Lines[0].size() - std::string("TextSy ").size();
+    EXPECT_EQ(text, c.TextBytes);
+    EXPECT_LE(r.IncludeBytesLeft(), All - c.TextBytes);
+  }
 }
 
 TEST(TokenObj, BytesToTextWithPositions) {

@@ -1,34 +1,18 @@
 #pragma once
-// Reads a document through the reader and writes each symbol as one line, as the tokens tool
-// does: "HeadingSy value=3 ALIGN=center#0"-like lines with values shown in UTF-8.
+// Reads a document through the reader and writes each symbol as one line with the tokens
+// tool's writer: "HeadingSy value=3 ALIGN=center"-like lines with values shown in UTF-8.
 
 #include <string>
 #include <vector>
 
-#include "platform/CodePage.h"
-#include "reader/ReaderTables.h"
 #include "reader/THtmlReader.h"
+#include "reader/TokenDump.h"
 
 namespace engine::test {
 
-inline std::string Utf8(const std::u16string& w) { return WideToMultiByte(CP_UTF8, w); }
-
-inline std::string SymbolLine(THtmlReader& r, bool positions) {
-  if (r.Sy == Symb::TextSy) {
-    std::string line = "TextSy " + Utf8(r.LCToken.GetString());
-    if (positions) {
-      line += " @";
-      for (std::size_t k = 0; k < r.LCToken.I.size(); ++k) line += (k ? "," : "") + std::to_string(r.LCToken.I[k]);
-    }
-    return line;
-  }
-  std::string line(SymbName(r.Sy));
-  if (r.Value != 0) line += " value=" + std::to_string(r.Value);
-  for (const auto& a : r.Attributes) {
-    line += " " + a->WhichName + "=" + Utf8(MultiByteToWide(a->CodePage, a->Name));
-    if (a->Value != 0) line += "#" + std::to_string(a->Value);
-  }
-  return line;
+// The tokens tool's line of the current symbol, with values as they stand (not quoted).
+inline std::string SymbolLine(const THtmlReader& r, bool positions) {
+  return TokenLine(r, TTokenDumpOptions{positions, false});
 }
 
 struct TReadResult {

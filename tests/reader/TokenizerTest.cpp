@@ -138,6 +138,7 @@ TEST(Tokenizer, EntitiesInText) {
       {"unknown name stays with its semicolon", "&bogus;", {"TextSy &bogus;"}},
       {"overflow saturates to a replacement", "&#99999999999;", {"TextSy \xEF\xBF\xBD"}},
       {"above 16 bits is a replacement", "&#65540;x", {"TextSy \xEF\xBF\xBDx"}},
+      {"zero names no character: a replacement", "a&#0;b&#x00;c", {"TextSy a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"}},
       {"entity positions", "a&amp;&#66;c", {"TextSy a&Bc @0,1,6,11"}, 1252, true},
       {"literal ampersand positions", "&#x!", {"TextSy &#x! @0,1,2,3"}, 1252, true},
       {"entity before a tag", "x&amp<b>", {"TextSy x&", "BSy"}},
@@ -153,6 +154,8 @@ TEST(Tokenizer, EntitiesInAttributeValues) {
       {"numeric in 1252 range 127..159", "<a title=\"&#150;\">", {"ASy TITLE=\xE2\x80\x93"}},
       {"incomplete reference kept", "<a title='&#;&#x;&zz;'>", {"ASy TITLE=&#;&#x;&zz;"}},
       {"tab and control references", "<a title='&#9;&#1;'>", {"ASy TITLE= ?"}},
+      {"zero is a replacement (which 1252 cannot hold)", "<a title='&#0;&#x0;'>", {"ASy TITLE=??"}},
+      {"zero is a replacement in utf-8", "\xEF\xBB\xBF<a title='&#0;'>", {"ASy TITLE=\xEF\xBF\xBD"}},
       {"utf-8 document keeps entities in utf-8", "\xEF\xBB\xBF<a title=\"&eacute;\" alt=&eacute;>",
        {"ASy TITLE=\xC3\xA9 ALT=\xC3\xA9"}},
   });
@@ -181,6 +184,53 @@ TEST(Tokenizer, LongTextRunHasNoLimit) {
   EXPECT_EQ(r.LCToken.I[39999], 40002);
   EXPECT_EQ(r.LCToken.C[40001], u'y');
   EXPECT_EQ(r.LCToken.I[40001], 40004);
+}
+
+// A long run is converted a piece at a time; the pieces must join to the text and positions
+// of the whole run, whatever character a piece boundary falls in. Units of 3, 4 and 10 bytes
+// repeated to 200 KB put the boundaries at every kind of offset.
+TEST(Tokenizer, LongRunsConvertInPiecesAsAWhole) {
+  struct Case {
+    const char* Name;
+    int CodePage;
+    std::string Unit;
+    std::u16string Text;    // of one unit
+    std::vector<int> Pos;   // of one unit's characters, from the unit's first byte
+  };
+  const Case cases[] = {
+      {"1252", 1252, "ab\x96", u"ab\u2013", {0, 1, 2}},
+      {"utf-8, one to four bytes", 65001, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"a\u00E9\u20AC\U0001F600", {0, 1, 3, 6, 6}},
+      {"utf-8, broken sequences", 65001, "\xE2\x82(z", u"\uFFFD\uFFFD(z", {0, 1, 2, 3}},
+      {"shift_jis with ascii", 932, "a\x88\x9F", u"a\u4E9C", {0, 1}},
+      {"shift_jis without ascii", 932, "\x88\x9F\x88\xA0", u"\u4E9C\u5516", {0, 2}},
+  };
+  for (const Case& c : cases) {
+    for (bool positions : {true, false}) {
+      SCOPED_TRACE(std::string(c.Name) + (positions ? ", positions" : ", no positions"));
+      const std::size_t units = 200000 / c.Unit.size();
+      std::string doc = "<p>";
+      std::u16string text;
+      std::vector<int> pos;
+      for (std::size_t k = 0; k < units; ++k) {
+        for (int p : c.Pos) pos.push_back(static_cast<int>(doc.size()) + p);
+        doc += c.Unit;
+        text += c.Text;
+      }
+      TBasePropStack props(c.CodePage);
+      THtmlReader r(&props);
+      r.LCToken.SetKeepPositions(positions);
+      r.LoadDocument(doc + "</p>");
+      r.GetCh();
+      r.Next();
+      r.Next();
+      ASSERT_EQ(r.Sy, Symb::TextSy);
+      EXPECT_TRUE(r.LCToken.GetString() == text);
+      if (positions) EXPECT_TRUE(r.LCToken.I == pos);
+      else EXPECT_TRUE(r.LCToken.I.empty());
+      r.Next();
+      EXPECT_EQ(r.Sy, Symb::PEndSy);
+    }
+  }
 }
 
 TEST(Tokenizer, EucJpCharsetConvertsTheRestOfTheDocument) {

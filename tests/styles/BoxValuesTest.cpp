@@ -11,7 +11,8 @@ using enum PropIndices;
 struct Decl { std::u16string_view prop, value; };
 
 TVMarginArray Box(std::initializer_list<Decl> decls) {
-  TProperties p;
+  TFakeDocContext context;
+  TProperties p(context);
   for (const auto& d : decls) p.AddPropertyByName(d.prop, d.value);
   TVMarginArray vm;
   p.GetVMarginArray(vm);
@@ -28,7 +29,7 @@ TEST(BoxValues, SideStylesBecomeOrdinals) {
 }
 
 TEST(BoxValues, BorderWidthsFollowTheSideStyle) {
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   struct Case { const char* name; std::u16string_view width, style; int px; };
   const Case cases[] = {
       {"thick solid", u"thick", u"solid", 6},  {"thick without style", u"thick", u"", 0},
@@ -39,23 +40,23 @@ TEST(BoxValues, BorderWidthsFollowTheSideStyle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TProperties p;
+    TProperties p(context);
     if (!c.width.empty()) p.AddPropertyByName(u"border-top-width", c.width);
     if (!c.style.empty()) p.AddPropertyByName(u"border-style", c.style);
     TVMarginArray vm;
     p.GetVMarginArray(vm);
     TMarginArray m;
     int autoCount = -1;
-    ConvMargArray(vm, 400, 300, 10, 5, BorderStyleType::bssNone, autoCount, m);
+    ConvMargArray(context, vm, 400, 300, 10, 5, BorderStyleType::bssNone, autoCount, m);
     EXPECT_EQ(m[BorderTopWidth], c.px);
     TMarginArray inl;
-    ConvInlineMargArray(vm, 400, 300, 10, 5, inl);
+    ConvInlineMargArray(context, vm, 400, 300, 10, 5, inl);
     EXPECT_EQ(inl[BorderTopWidth], c.px);
   }
 }
 
 TEST(BoxValues, BlockBoxToPixels) {
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   TVMarginArray vm = Box({{u"margin-left", u"auto"}, {u"margin-right", u"10%"}, {u"padding-top", u"10%"},
                           {u"padding-left", u"2em"}, {u"border-style", u"solid"},
                           {u"border-top-width", u"3px"}, {u"border-bottom-width", u"thin"},
@@ -64,7 +65,7 @@ TEST(BoxValues, BlockBoxToPixels) {
   TMarginArray m;
   m[MarginTop] = 77;  // left to ConvVertMargins
   int autoCount = 0;
-  ConvMargArray(vm, 400, 300, 10, 5, BorderStyleType::bssSolid, autoCount, m);
+  ConvMargArray(context, vm, 400, 300, 10, 5, BorderStyleType::bssSolid, autoCount, m);
   EXPECT_EQ(m[MarginTop], 77);
   EXPECT_EQ(m[MarginLeft], Auto);
   EXPECT_EQ(m[MarginRight], 40);
@@ -88,7 +89,7 @@ TEST(BoxValues, BlockBoxToPixels) {
   EXPECT_EQ(m[BorderTopColor], 0);
 
   TVMarginArray fixed = Box({{u"width", u"120px"}, {u"height", u"2em"}, {u"margin-left", u"5px"}});
-  ConvMargArray(fixed, 400, 300, 10, 5, BorderStyleType::bssNone, autoCount, m);
+  ConvMargArray(context, fixed, 400, 300, 10, 5, BorderStyleType::bssNone, autoCount, m);
   EXPECT_EQ(m[Width], 120);
   EXPECT_EQ(m[Height], 20);
   EXPECT_EQ(m[MarginLeft], 5);
@@ -97,7 +98,7 @@ TEST(BoxValues, BlockBoxToPixels) {
 }
 
 TEST(BoxValues, VerticalMargins) {
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   struct Case { TPropValue top, bottom; int t, b; bool topAuto, bottomAuto; };
   const Case cases[] = {
       {AutoParagraph, 5, ParagraphSpace, 5, true, false},
@@ -111,7 +112,7 @@ TEST(BoxValues, VerticalMargins) {
     vm[MarginBottom] = c.bottom;
     TMarginArray m;
     bool topAuto = !c.topAuto, bottomAuto = !c.bottomAuto;
-    ConvVertMargins(vm, 200, 10, 5, m, topAuto, bottomAuto);
+    ConvVertMargins(context, vm, 200, 10, 5, m, topAuto, bottomAuto);
     EXPECT_EQ(m[MarginTop], c.t);
     EXPECT_EQ(m[MarginBottom], c.b);
     EXPECT_EQ(topAuto, c.topAuto);
@@ -120,11 +121,11 @@ TEST(BoxValues, VerticalMargins) {
 }
 
 TEST(BoxValues, CellPaddingAndInlineBoxes) {
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   TVMarginArray vm = Box({{u"padding-top", u"10%"}, {u"padding-left", u"5px"}, {u"padding-right", u"1em"},
                           {u"margin-left", u"2em"}, {u"width", u"50%"}});
   TMarginArray m;
-  ConvMargArrayForCellPadding(vm, 10, 5, m);
+  ConvMargArrayForCellPadding(context, vm, 10, 5, m);
   EXPECT_EQ(m[PaddingTop], -10);
   EXPECT_EQ(m[PaddingLeft], 5);
   EXPECT_EQ(m[PaddingRight], 10);
@@ -132,7 +133,7 @@ TEST(BoxValues, CellPaddingAndInlineBoxes) {
 
   TMarginArray inl;
   inl[PaddingTop] = 99;
-  ConvInlineMargArray(vm, 200, 100, 10, 5, inl);
+  ConvInlineMargArray(context, vm, 200, 100, 10, 5, inl);
   EXPECT_EQ(inl[MarginLeft], 20);
   EXPECT_EQ(inl[MarginTop], IntNull);
   EXPECT_EQ(inl[Width], 100);
@@ -140,7 +141,7 @@ TEST(BoxValues, CellPaddingAndInlineBoxes) {
   EXPECT_EQ(inl[PaddingTop], 99);  // not an inline box's concern
   vm[MarginRight] = TPropValue();
   vm[Height] = u"auto";
-  ConvInlineMargArray(vm, 200, 100, 10, 5, inl);
+  ConvInlineMargArray(context, vm, 200, 100, 10, 5, inl);
   EXPECT_EQ(inl[MarginRight], IntNull);
   EXPECT_EQ(inl[Height], Auto);
 }

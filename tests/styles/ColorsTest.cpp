@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ColorDepth.h"
+#include "platform/DocContext.h"
 #include "styles/StyleUtils.h"
 
 namespace engine {
@@ -16,8 +16,9 @@ struct ColorCase {
 
 void Check(const ColorCase& c) {
   SCOPED_TRACE(c.name);
+  TDocContext context;
   TColor color = 0x12345678;
-  EXPECT_EQ(ColorFromString(c.text, c.needPound, color), c.ok);
+  EXPECT_EQ(ColorFromString(context, c.text, c.needPound, color), c.ok);
   if (c.ok) {
     EXPECT_EQ(color, c.color);
   }
@@ -64,6 +65,7 @@ TEST(ColorFromString, NamesInAnyCase) {
 }
 
 TEST(ColorFromString, SystemColourNames) {
+  TDocContext context;
   struct Case { std::u16string_view name; int index; };
   const Case cases[] = {
       {u"background", 1},        {u"activecaption", 2},       {u"inactivecaption", 3},
@@ -80,7 +82,7 @@ TEST(ColorFromString, SystemColourNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
     TColor color = 0;
-    ASSERT_TRUE(ColorFromString(c.name, true, color));
+    ASSERT_TRUE(ColorFromString(context, c.name, true, color));
     EXPECT_EQ(color, SystemColorBase + c.index);
     EXPECT_TRUE(IsSystemColor(color));
   }
@@ -89,31 +91,41 @@ TEST(ColorFromString, SystemColourNames) {
 // The last text converted is remembered; the answer must still depend on whether a "#" is
 // required, and on the display depth.
 TEST(ColorFromString, RememberedResultKeepsTheRules) {
+  TDocContext context;
   TColor color = 0;
-  ASSERT_TRUE(ColorFromString(u"abcdef", false, color));
+  ASSERT_TRUE(ColorFromString(context, u"abcdef", false, color));
   EXPECT_EQ(color, RGB(0xAB, 0xCD, 0xEF));
-  EXPECT_FALSE(ColorFromString(u"abcdef", true, color));
-  ASSERT_TRUE(ColorFromString(u"ABCDEF", false, color));
+  EXPECT_FALSE(ColorFromString(context, u"abcdef", true, color));
+  ASSERT_TRUE(ColorFromString(context, u"ABCDEF", false, color));
   EXPECT_EQ(color, RGB(0xAB, 0xCD, 0xEF));
 }
 
+// The flag follows the display of the document that reads the colour: the same texts read
+// for a palette display and for a true-colour one, in turn.
 TEST(ColorFromString, PaletteFlagOnlyForHexadecimalOnPaletteDisplays) {
-  TColor color = 0;
-  ASSERT_TRUE(ColorFromString(u"#ff0000", true, color));
-  EXPECT_EQ(color, RGB(255, 0, 0));
-  SetColorBits(8);
-  ASSERT_TRUE(ColorFromString(u"#ff0000", true, color));
-  EXPECT_EQ(color, RGB(255, 0, 0) | PalRelative);
-  ASSERT_TRUE(ColorFromString(u"#00ff00", true, color));
-  EXPECT_EQ(color, RGB(0, 255, 0) | PalRelative);
-  ASSERT_TRUE(ColorFromString(u"red", true, color));
-  EXPECT_EQ(color, RGB(255, 0, 0));
-  ASSERT_TRUE(ColorFromString(u"rgb(0,0,255)", true, color));
-  EXPECT_EQ(color, RGB(0, 0, 255));
-  SetColorBits(24);
-  ASSERT_TRUE(ColorFromString(u"rgb(0,0,255)", true, color));
-  ASSERT_TRUE(ColorFromString(u"#00ff00", true, color));
-  EXPECT_EQ(color, RGB(0, 255, 0));
+  TDocContext palette, trueColour;
+  palette.SetColorBits(8);
+  struct Case {
+    std::u16string_view text;
+    TColor onPalette, onTrueColour;
+  };
+  const Case cases[] = {
+      {u"#ff0000", RGB(255, 0, 0) | PalRelative, RGB(255, 0, 0)},
+      {u"#00ff00", RGB(0, 255, 0) | PalRelative, RGB(0, 255, 0)},
+      {u"red", RGB(255, 0, 0), RGB(255, 0, 0)},
+      {u"rgb(0,0,255)", RGB(0, 0, 255), RGB(0, 0, 255)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    TColor color = 0;
+    ASSERT_TRUE(ColorFromString(palette, c.text, true, color));
+    EXPECT_EQ(color, c.onPalette);
+    ASSERT_TRUE(ColorFromString(trueColour, c.text, true, color));
+    EXPECT_EQ(color, c.onTrueColour);
+    EXPECT_TRUE(IsColorString(c.text, true));
+  }
+  EXPECT_FALSE(IsColorString(u"ff0000", true));
+  EXPECT_TRUE(IsColorString(u"ff0000", false));
 }
 
 }  // namespace

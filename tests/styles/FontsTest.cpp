@@ -13,8 +13,8 @@ using enum PropIndices;
 // The fake font's glyphs are as wide and as high as its pixel size: 12 points at 96 pixels
 // per inch are 16 pixels.
 TEST(GetFont, DescriptionSizeAndMetrics) {
-  TFakeScreenFonts screen;
-  TProperties p;
+  TFakeDocContext context;
+  TProperties p(context);
   p.DefFontname = u"Arial";
   p.Props[FontSize] = 12.0;
   p.Props[FontFamily] = u"Foo, serif";
@@ -51,7 +51,7 @@ TEST(GetFont, DescriptionSizeAndMetrics) {
 }
 
 TEST(GetFont, StyleBitsAndNames) {
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   struct Case {
     const char* name;
     TPropValue family, weight, style, decoration, spacing;
@@ -67,7 +67,7 @@ TEST(GetFont, StyleBitsAndNames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TProperties p;
+    TProperties p(context);
     p.DefFontname = u"Courier New";
     p.Props[FontFamily] = c.family;
     p.Props[FontWeight] = c.weight;
@@ -82,31 +82,31 @@ TEST(GetFont, StyleBitsAndNames) {
 }
 
 TEST(GetFont, SizesFromTextAndOutOfRange) {
-  TFakeScreenFonts screen;
-  DefPointSize = 12;
-  TProperties unset;
+  TFakeDocContext context;
+  context.DefPointSize = 12;
+  TProperties unset(context);
   EXPECT_EQ(unset.GetFont()->Height(), -16);  // the default size
-  TProperties text;
+  TProperties text(context);
   text.Props[FontSize] = u"24px";
   EXPECT_EQ(text.GetFont()->Height(), -24);
-  TProperties huge;
+  TProperties huge(context);
   huge.Props[FontSize] = 1e30;
   auto font = huge.GetFont();
   EXPECT_EQ(font->Height(), -2147483647);
   EXPECT_EQ(huge.EmSize, 2147483647);
-  TProperties negative;
+  TProperties negative(context);
   negative.Props[FontSize] = -1e30;
   EXPECT_EQ(negative.GetFont()->Height(), 2147483647);
 }
 
 TEST(GetFont, CharacterSetOfTheSet) {
-  TFakeScreenFonts screen;
-  TProperties p;
+  TFakeDocContext context;
+  TProperties p(context);
   p.Charset = 204;
   auto font = p.GetFont();
   EXPECT_EQ(font->Charset(), 204);
   EXPECT_EQ(font->tmCharset, 204);
-  TProperties d;
+  TProperties d(context);
   EXPECT_EQ(d.GetFont()->Charset(), DEFAULT_CHARSET);
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/FakeFontSystem.h"
-#include "styles/StyleUtils.h"
 #include "styles/TPropStack.h"
 #include "styles/TProperties.h"
 #include "styles/TStyleList.h"
@@ -23,50 +22,44 @@ struct Decl { std::u16string_view prop, value; };
 class StackTest : public testing::Test {
  protected:
   void SetUp() override {
-    DefPointSize = 12;
-    Stack().Clear();
-    Stack().Styles = &Styles;
-    auto base = std::make_unique<TProperties>();
+    Stack.Styles = &Styles;
+    auto base = std::make_unique<TProperties>(Context);
     base->PropTag = u"default";
     base->DefFontname = u"Arial";
     base->Props[FontSize] = 12.0;
     base->Props[Color] = int(clBlack);
     base->Props[FontWeight] = u"normal";
-    Stack().Add(std::move(base));
+    Stack.Add(std::move(base));
   }
-  void TearDown() override {
-    Stack().Clear();
-    Stack().Styles = nullptr;
-  }
-  static TPropStack& Stack() { return PropStack(); }
 
   // Adds declarations to the rule stored under key.
   void Rule(std::u16string_view key, std::initializer_list<Decl> decls) {
     TProperties* p = Styles.FindProp(key);
-    if (!p) p = Styles.AddObject(key, std::make_unique<TProperties>());
+    if (!p) p = Styles.AddObject(key, std::make_unique<TProperties>(Context));
     for (const auto& d : decls) p->AddPropertyByName(d.prop, d.value);
   }
   TProperties& Push(std::u16string_view tag, std::u16string_view cls = u"", std::u16string_view id = u"",
                     std::u16string_view pseudo = u"", TProperties* style = nullptr) {
-    Stack().PushNewProp(tag, cls, id, pseudo, u"", style);
-    return *Stack().Last();
+    Stack.PushNewProp(tag, cls, id, pseudo, u"", style);
+    return *Stack.Last();
   }
   static TColor ColorOf(const TProperties& p) { return static_cast<TColor>(p.Props[Color].Int()); }
 
-  TFakeScreenFonts Screen;
-  TStyleList Styles;
+  TFakeDocContext Context;
+  TStyleList Styles{Context};
+  TPropStack Stack{Context};
 };
 
 TEST_F(StackTest, PushAndPopKeepTheBaseSet) {
-  EXPECT_EQ(Stack().PropStackIndex(), 0);
+  EXPECT_EQ(Stack.PropStackIndex(), 0);
   TProperties& p = Push(u"p");
-  EXPECT_EQ(Stack().PropStackIndex(), 1);
+  EXPECT_EQ(Stack.PropStackIndex(), 1);
   EXPECT_EQ(p.PropTag, u"p");
   EXPECT_EQ(ColorOf(p), clBlack);
-  Stack().PopProp();
-  Stack().PopProp();
-  EXPECT_EQ(Stack().PropStackIndex(), 0);
-  EXPECT_EQ(Stack().Last()->PropTag, u"default");
+  Stack.PopProp();
+  Stack.PopProp();
+  EXPECT_EQ(Stack.PropStackIndex(), 0);
+  EXPECT_EQ(Stack.Last()->PropTag, u"default");
 }
 
 TEST_F(StackTest, IdRulesOverrideClassRulesOverrideTagRules) {
@@ -79,7 +72,7 @@ TEST_F(StackTest, IdRulesOverrideClassRulesOverrideTagRules) {
   EXPECT_EQ(ColorOf(pc), kGreen);
   EXPECT_TRUE(pc.Originals[Ord(Color)]);
   EXPECT_EQ(pc.PropClass, u"c");
-  TProperties style;
+  TProperties style(Context);
   style.AddPropertyByName(u"color", u"yellow");
   EXPECT_EQ(ColorOf(Push(u"p", u"c", u"x", u"", &style)), kYellow);  // the STYLE attribute wins
 }
@@ -130,7 +123,7 @@ TEST_F(StackTest, ContextualRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    while (Stack().Count() > 1) Stack().PopProp();
+    while (Stack.Count() > 1) Stack.PopProp();
     for (auto a : c.ancestors) Push(a);
     TProperties& p = Push(c.tag, c.cls);
     EXPECT_EQ(ColorOf(p) == kRed, c.red);
@@ -150,7 +143,7 @@ TEST_F(StackTest, LinkFontsOfTheFourStates) {
   TProperties& a = Push(u"a", u"", u"", u"link");
   ASSERT_NE(a.FIArray, nullptr);
   EXPECT_TRUE(a.InLink);
-  EXPECT_EQ(Stack().Count(), 2);  // the temporary sets are gone
+  EXPECT_EQ(Stack.Count(), 2);  // the temporary sets are gone
   const TFontInfoArray& f = *a.FIArray;
   EXPECT_EQ(f[FIIndex::LFont].iColor, kBlue);
   EXPECT_EQ(f[FIIndex::LFont].iStyle, fsUnderline | fsItalic);
@@ -190,13 +183,21 @@ TEST_F(StackTest, ContextualRuleForALink) {
   EXPECT_EQ(a.FIArray->Ar[int(FIIndex::VFont)].iColor, kBlue);
 }
 
+// "div :" is stored under ": 110div "; its subject names no element, so no link takes it.
+TEST_F(StackTest, BareColonSubjectFitsNoLink) {
+  Rule(u"::link", {{u"color", u"blue"}});
+  Rule(u": 110div ", {{u"color", u"red"}});
+  Push(u"div");
+  EXPECT_EQ(ColorOf(Push(u"a", u"", u"", u"link")), kBlue);
+}
+
 TEST_F(StackTest, TableInABreakWordBlock) {
   Rule(u"div", {{u"word-wrap", u"break-word"}});
   Push(u"div");
   EXPECT_TRUE(Push(u"table").Props[WordWrap].Is(u"normal"));
   EXPECT_TRUE(Push(u"td").Props[WordWrap].Is(u"normal"));
-  Stack().PopProp();
-  Stack().PopProp();
+  Stack.PopProp();
+  Stack.PopProp();
   EXPECT_TRUE(Push(u"p").Props[WordWrap].Is(u"break-word"));
 }
 
@@ -220,31 +221,31 @@ TEST_F(StackTest, ClosingOutOfOrderReDerivesTheSetsAbove) {
   auto before = i.GetFont();
   EXPECT_EQ(before->Style(), fsBold | fsItalic);
   EXPECT_EQ(ColorOf(i), kBlue);
-  Stack().PopAProp(u"b");
-  ASSERT_EQ(Stack().Count(), 3);
-  ASSERT_EQ(Stack().Last(), &i);
+  Stack.PopAProp(u"b");
+  ASSERT_EQ(Stack.Count(), 3);
+  ASSERT_EQ(Stack.Last(), &i);
   EXPECT_EQ(ColorOf(i), kRed);
   EXPECT_TRUE(i.Props[FontStyle].Is(u"italic"));     // its own value stays
   EXPECT_TRUE(i.Props[MarginLeft].Is(IntNull));      // a block's margin is not inherited
   EXPECT_EQ(i.GetFont()->Style(), fsItalic);         // the font is rebuilt
 
-  Stack().PopAProp(u"table");  // not open: nothing happens
-  EXPECT_EQ(Stack().Count(), 3);
+  Stack.PopAProp(u"table");  // not open: nothing happens
+  EXPECT_EQ(Stack.Count(), 3);
 }
 
 TEST_F(StackTest, ClosingABorderedElementEndsItsInlineBox) {
   Rule(u"span", {{u"border-style", u"solid"}});
   std::vector<std::u16string> ended;
-  Stack().OnInlineBoxEnd = [&](TProperties& p) { ended.push_back(p.PropTag); };
+  Stack.OnInlineBoxEnd = [&](TProperties& p) { ended.push_back(p.PropTag); };
   Push(u"span");
   Push(u"b");
   Push(u"em");
-  Stack().PopAProp(u"b");
+  Stack.PopAProp(u"b");
   EXPECT_TRUE(ended.empty());
-  Stack().PopAProp(u"span");
+  Stack.PopAProp(u"span");
   EXPECT_EQ(ended, std::vector<std::u16string>{u"span"});
-  EXPECT_EQ(Stack().Count(), 2);
-  Stack().OnInlineBoxEnd = nullptr;
+  EXPECT_EQ(Stack.Count(), 2);
+  Stack.OnInlineBoxEnd = nullptr;
 }
 
 // A set removed from just above the base leaves the rest as it was.
@@ -252,7 +253,7 @@ TEST_F(StackTest, RemovingTheFirstElementLeavesTheOthers) {
   Rule(u"b", {{u"color", u"blue"}});
   Push(u"b");
   TProperties& em = Push(u"em");
-  Stack().PopAProp(u"b");
+  Stack.PopAProp(u"b");
   EXPECT_EQ(ColorOf(em), kBlue);
 }
 
@@ -262,20 +263,20 @@ TEST_F(StackTest, UpdateInsideALinkTakesTheLinkFonts) {
   Push(u"b");
   TProperties& em = Push(u"em");
   ASSERT_NE(em.FIArray, nullptr);
-  Stack().PopAProp(u"b");
+  Stack.PopAProp(u"b");
   ASSERT_NE(em.FIArray, nullptr);
   EXPECT_EQ(em.FIArray->Ar[int(FIIndex::LFont)].iColor, kBlue);
   // Closing the link itself: the fonts of a set that is no link of its own are recomputed.
-  Stack().PopAProp(u"a");
-  EXPECT_EQ(Stack().Count(), 2);
+  Stack.PopAProp(u"a");
+  EXPECT_EQ(Stack.Count(), 2);
 }
 
 TEST_F(StackTest, StyleListKeepsKeysSortedWithoutRegardToCase) {
-  TStyleList list;
-  list.AddObject(u"p", std::make_unique<TProperties>());
-  list.AddObject(u"A", std::make_unique<TProperties>());
-  list.AddObject(u"div", std::make_unique<TProperties>());
-  list.AddObject(u"a", std::make_unique<TProperties>());
+  TStyleList list(Context);
+  list.AddObject(u"p", std::make_unique<TProperties>(Context));
+  list.AddObject(u"A", std::make_unique<TProperties>(Context));
+  list.AddObject(u"div", std::make_unique<TProperties>(Context));
+  list.AddObject(u"a", std::make_unique<TProperties>(Context));
   ASSERT_EQ(list.Count(), 4);
   std::vector<std::u16string> keys;
   for (const auto& [key, prop] : list) keys.push_back(key);

@@ -10,7 +10,8 @@ namespace {
 using enum PropIndices;
 
 TEST(TProperties, CreatedState) {
-  TProperties a, b;
+  TFakeDocContext context;
+  TProperties a(context), b(context);
   for (int i = 0; i < PropCount; ++i) {
     SCOPED_TRACE(i);
     if (i >= Ord(MarginTop) && i <= Ord(LeftPos)) EXPECT_TRUE(a.Props.V[i].Is(IntNull));
@@ -40,6 +41,7 @@ TEST(TProperties, PropertyNamesAndIndices) {
 // Each declaration is stored in its property's form; what a property does not accept
 // leaves the set as it was.
 TEST(TProperties, DeclarationsAreStoredInTheirForms) {
+  TFakeDocContext context;
   struct Expect { PropIndices index; TPropValue value; };
   struct Case { const char* name; std::u16string_view prop, value; std::vector<Expect> expect; };
   const TColor blue = RGB(0, 0, 255);
@@ -73,15 +75,15 @@ TEST(TProperties, DeclarationsAreStoredInTheirForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TProperties p;
+    TProperties p(context);
     p.AddPropertyByName(c.prop, c.value);
     for (const auto& e : c.expect) EXPECT_EQ(p.Props[e.index], e.value) << PropWords[Ord(e.index)].size();
   }
 }
 
 // A parent with every kind of value; children of different parents see different parts.
-std::unique_ptr<TProperties> Parent(std::u16string_view tag) {
-  auto p = std::make_unique<TProperties>();
+std::unique_ptr<TProperties> Parent(TDocContext& context, std::u16string_view tag) {
+  auto p = std::make_unique<TProperties>(context);
   p->PropTag = tag;
   p->AddPropertyByName(u"color", u"red");
   p->AddPropertyByName(u"background-color", u"blue");
@@ -101,6 +103,7 @@ std::unique_ptr<TProperties> Parent(std::u16string_view tag) {
 }
 
 TEST(TProperties, InheritanceDependsOnTheParent) {
+  TFakeDocContext context;
   struct Case {
     const char* name;
     std::u16string_view parentTag, tag;
@@ -116,8 +119,8 @@ TEST(TProperties, InheritanceDependsOnTheParent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto parent = Parent(c.parentTag);
-    TProperties child;
+    auto parent = Parent(context, c.parentTag);
+    TProperties child(context);
     child.Inherit(c.tag, *parent);
     EXPECT_EQ(child.Props[Color], TPropValue(int(RGB(255, 0, 0))));
     EXPECT_EQ(child.Props[MarginLeft], c.margins ? TPropValue(u"10px") : TPropValue(IntNull));
@@ -138,8 +141,9 @@ TEST(TProperties, InheritanceDependsOnTheParent) {
 }
 
 TEST(TProperties, PresentationalAttributesYieldToStyleRules) {
-  TProperties p;
-  TProperties rule;
+  TFakeDocContext context;
+  TProperties p(context);
+  TProperties rule(context);
   rule.AddPropertyByName(u"color", u"red");
   p.Merge(rule);
   p.Assign(int(RGB(0, 0, 255)), Color);
@@ -152,7 +156,8 @@ TEST(TProperties, PresentationalAttributesYieldToStyleRules) {
 }
 
 TEST(TProperties, MergeSkipsUnsetBoxValuesAndMarksOwnValues) {
-  TProperties p, rule;
+  TFakeDocContext context;
+  TProperties p(context), rule(context);
   p.Props[MarginTop] = u"3px";
   rule.AddPropertyByName(u"margin-left", u"1em");
   p.Merge(rule);
@@ -164,8 +169,9 @@ TEST(TProperties, MergeSkipsUnsetBoxValuesAndMarksOwnValues) {
 }
 
 TEST(TProperties, KeywordQueries) {
+  TFakeDocContext context;
   using enum AlignmentType;
-  TProperties p;
+  TProperties p(context);
   AlignmentType a = ANone;
   EXPECT_FALSE(p.GetVertAlign(a));
   struct VCase { std::u16string_view v; bool ok; AlignmentType a; };
@@ -251,11 +257,12 @@ TEST(TProperties, KeywordQueries) {
 }
 
 TEST(TProperties, ClearIsReportedOnce) {
+  TFakeDocContext context;
   using enum ClearAttrType;
   struct Case { std::u16string_view v; bool ok; ClearAttrType c; };
   for (const Case& c : {Case{u"both", true, clAll}, {u"left", true, clLeft}, {u"right", true, clRight},
                         {u"none", true, clrNone}, {u"all", false, clLeft}}) {
-    TProperties p;
+    TProperties p(context);
     p.Props[Clear] = c.v;
     ClearAttrType clr = clLeft;
     EXPECT_EQ(p.GetClear(clr), c.ok);
@@ -265,14 +272,15 @@ TEST(TProperties, ClearIsReportedOnce) {
 }
 
 TEST(TProperties, OwnColoursOnly) {
-  TProperties parent, child;
+  TFakeDocContext context;
+  TProperties parent(context), child(context);
   parent.AddPropertyByName(u"color", u"red");
   parent.Originals[Ord(Color)] = true;
   child.Inherit(u"b", parent);
   EXPECT_EQ(parent.GetOriginalForegroundColor(), RGB(255, 0, 0));
   EXPECT_EQ(child.GetOriginalForegroundColor(), clNone);
   EXPECT_EQ(child.GetBackgroundColor(), clNone);
-  TProperties rule;
+  TProperties rule(context);
   rule.AddPropertyByName(u"background-color", u"#00ff00");
   child.Merge(rule);
   EXPECT_EQ(child.GetBackgroundColor(), RGB(0, 255, 0));
@@ -282,7 +290,8 @@ TEST(TProperties, OwnColoursOnly) {
 }
 
 TEST(TProperties, BackgroundImage) {
-  TProperties p;
+  TFakeDocContext context;
+  TProperties p(context);
   std::u16string image = u"old";
   EXPECT_FALSE(p.GetBackgroundImage(image));
   p.Props[BackgroundImage] = u"none";
@@ -298,7 +307,7 @@ TEST(TProperties, BackgroundImage) {
 }
 
 TEST(TProperties, BackgroundPosition) {
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   using enum TBackgroundPosKind;
   struct Case {
     const char* name;
@@ -323,7 +332,7 @@ TEST(TProperties, BackgroundPosition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TProperties p;
+    TProperties p(context);
     p.Props[BackgroundPosition] = c.pos;
     PtPositionRec r;
     p.GetBackgroundPos(10, 5, r);
@@ -335,6 +344,7 @@ TEST(TProperties, BackgroundPosition) {
 }
 
 TEST(TProperties, BackgroundRepeatAndAttachment) {
+  TFakeDocContext context;
   struct Case { TPropValue repeat, attach; bool h, v, fixed; };
   const Case cases[] = {
       {TPropValue(), TPropValue(), true, true, false},
@@ -343,7 +353,7 @@ TEST(TProperties, BackgroundRepeatAndAttachment) {
       {u"repeat-y", u" fixed", false, true, true},
   };
   for (const auto& c : cases) {
-    TProperties p;
+    TProperties p(context);
     p.Props[BackgroundRepeat] = c.repeat;
     p.Props[BackgroundAttachment] = c.attach;
     PtPositionRec r;
@@ -356,8 +366,8 @@ TEST(TProperties, BackgroundRepeatAndAttachment) {
 }
 
 TEST(TProperties, LineHeightAndTextIndent) {
-  TFakeScreenFonts screen;
-  TProperties p;
+  TFakeDocContext context;
+  TProperties p(context);
   p.EmSize = 16;
   p.ExSize = 8;
   struct Case { TPropValue v; int px; };
@@ -379,7 +389,7 @@ TEST(TProperties, LineHeightAndTextIndent) {
 }
 
 TEST(TProperties, CharacterSetsAndCodePages) {
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   struct Case { int cs, charset, codePage; };
   const Case cases[] = {
       {CharsetIso8859_2, 238, 28592}, {DEFAULT_CHARSET, 1, 1252}, {ANSI_CHARSET, 0, 1252}, {128, 128, 932},
@@ -387,7 +397,7 @@ TEST(TProperties, CharacterSetsAndCodePages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cs);
-    TProperties p;
+    TProperties p(context);
     p.CodePage = 777;
     p.FIArray = std::make_unique<TFontInfoArray>();
     p.AssignCharSet(c.cs);
@@ -395,7 +405,7 @@ TEST(TProperties, CharacterSetsAndCodePages) {
     EXPECT_EQ(p.CodePage, c.codePage);
     EXPECT_EQ((*p.FIArray)[FIIndex::HVFont].iCharset, c.charset);
   }
-  TProperties p;
+  TProperties p(context);
   p.AssignUTF8();
   EXPECT_EQ(p.CodePage, 65001);
   EXPECT_EQ(p.Charset, 0);

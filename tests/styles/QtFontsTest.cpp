@@ -14,10 +14,9 @@ using enum PropIndices;
 // A property set resolved on the real font system: the generic and classic names find the
 // metric-compatible Liberation faces, and the em size comes from the screen's pixels per inch.
 TEST(QtFonts, PropertySetResolvesARealFontWithItsMetrics) {
-  ASSERT_TRUE(HasScreenFonts());
-  ClearFontNameCache();
-  DefPointSize = 12;
-  const int ppi = ScreenFonts().PixelsPerInch();
+  TQtFontSystem fonts;
+  TDocContext context(&fonts);
+  const int ppi = fonts.PixelsPerInch();
   const int px = static_cast<int>(std::lround(12.0 * ppi / 72));
   struct Case { std::u16string_view family; const char16_t* face; const char* liberation; };
   const Case cases[] = {
@@ -27,7 +26,7 @@ TEST(QtFonts, PropertySetResolvesARealFontWithItsMetrics) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::fromStdU16String(std::u16string(c.family)).toStdString());
-    TProperties p;
+    TProperties p(context);
     p.DefFontname = u"Arial";
     p.Props[FontFamily] = c.family;
     p.Props[FontSize] = 12.0;

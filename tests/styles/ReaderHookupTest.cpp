@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/fake/FakeFontSystem.h"
+#include "reader/ReaderTables.h"
 #include "reader/THtmlReader.h"
 #include "styles/StylePars.h"
 #include "styles/StyleParserHooks.h"
 #include "styles/TPropStack.h"
 #include "styles/TProperties.h"
+#include "styles/TStyleList.h"
 
 namespace engine {
 namespace {
@@ -30,12 +34,12 @@ class HookupTest : public testing::Test {
   static constexpr int Utf8 = -1;
 
   void Build(int inner) {
-    auto base = std::make_unique<TProperties>();
+    auto base = std::make_unique<TProperties>(Context);
     base->PropTag = u"default";
     base->AssignCharSet(ANSI_CHARSET);
     Stack.Add(std::move(base));
     if (inner == NoInner) return;
-    auto p = std::make_unique<TProperties>();
+    auto p = std::make_unique<TProperties>(Context);
     p->PropTag = u"p";
     if (inner == Utf8) p->AssignUTF8();
     else p->AssignCharSet(inner);
@@ -53,8 +57,8 @@ class HookupTest : public testing::Test {
     return {};
   }
 
-  TFakeScreenFonts Screen;
-  TPropStack Stack;
+  TFakeDocContext Context;
+  TPropStack Stack{Context};
   TRecordingHost Host;
 };
 
@@ -141,8 +145,6 @@ TEST_F(HookupTest, PreparationLeavesTheInnerSets) {
 
 class AttributeHookupTest : public testing::Test {
  protected:
-  void SetUp() override { InstallStyleParserHooks(); }
-  void TearDown() override { TAttributeList::SetStyleParser(nullptr); }
 
   // The attributes of the first tag of doc.
   TAttributeList& FirstTag(std::string doc) {
@@ -152,8 +154,9 @@ class AttributeHookupTest : public testing::Test {
     return R.Attributes;
   }
 
-  TFakeScreenFonts Screen;
-  THtmlReader R;
+  TFakeDocContext Context;
+  TStyleParserServices Services{Context};
+  THtmlReader R{nullptr, &Services};
 };
 
 // Names take effect as written in lower case only; values are lower-cased.
@@ -169,7 +172,7 @@ TEST_F(AttributeHookupTest, StyleAttributeGivesAPropertySet) {
   EXPECT_TRUE(p->Props[FontWeight].IsEmpty());
 
   // The same declarations given to a set directly.
-  TProperties direct;
+  TProperties direct(Context);
   ParsePropertyStr(decls, direct);
   for (int i = 0; i < PropCount; ++i) {
     SCOPED_TRACE(i);
@@ -233,11 +236,154 @@ TEST_F(AttributeHookupTest, ClassNamesInTheParsersOrder) {
     EXPECT_EQ(got, c.expected);
   }
   // The multi-class case goes through the parser's own ordering.
-  ASSERT_NE(TAttributeList::StyleParser(), nullptr);
-  EXPECT_EQ(TAttributeList::StyleParser()->SortContextualItems(".zeta.alpha.beta"),
+  ASSERT_EQ(R.Attributes.StyleParser(), &Services);
+  EXPECT_EQ(Services.SortContextualItems(".zeta.alpha.beta"),
             SortContextualItems(std::string_view(".zeta.alpha.beta")));
   EXPECT_EQ("." + FirstTag("<p class=\"zeta alpha Beta\">").GetClass(),
             SortContextualItems(std::string_view(".zeta.alpha.beta")));
+}
+
+// One document read as the document builder reads it, in small, with a context, style list,
+// property stack, style-parser services and reader of its own. Every start tag pushes its
+// element with its class, id and STYLE attribute (an anchor with HREF as a link), every end
+// tag closes its element; each push is written down as a line of what the element got.
+class TMiniDocument {
+ public:
+  struct TScreen {
+    int PointSize = 12;
+    int ColorBits = 24;
+    int Ppi = 96;
+  };
+
+  TMiniDocument(TScreen screen, std::string_view sheet, std::string html) {
+    Context.Fonts.Ppi = screen.Ppi;
+    Context.SetColorBits(screen.ColorBits);
+    Styles.Initialize(u"Times New Roman", u"Courier New", screen.PointSize, clBlack, RGB(0, 0, 255),
+                      RGB(128, 0, 128), RGB(255, 0, 0), true, DEFAULT_CHARSET, 5, 10);
+    DoStyleText(Styles, sheet, "", true);
+    Stack.Styles = &Styles;
+    auto base = std::make_unique<TProperties>(Context);
+    base->CopyDefault(*Styles.DefProp);
+    Stack.Add(std::move(base));
+    Reader.LoadDocument(std::move(html));
+    Reader.GetCh();
+  }
+
+  // Reads one symbol and acts on it; false once the document has ended.
+  bool Step() {
+    Reader.Next();
+    if (Reader.Sy == Symb::EofSy) return false;
+    std::string tag = SymbToStr(Reader.Sy);
+    std::string end = EndSymbToStr(Reader.Sy);
+    TAttributeList& a = Reader.Attributes;
+    if (!tag.empty()) {
+      TProperties* style = AsProperties(a.GetStyle());
+      std::u16string pseudo = Reader.Sy == Symb::ASy && a.Find(Symb::HRefSy) ? u"link" : u"";
+      Stack.PushNewProp(Wide(tag), Wide(a.GetClass()), Wide(a.GetID()), pseudo, u"", style);
+      Lines.push_back(Describe(*Stack.Last()));
+    } else if (!end.empty()) {
+      Stack.PopAProp(Wide(end));
+    }
+    return true;
+  }
+  void ReadToEnd() {
+    while (Step()) {
+    }
+  }
+
+  std::vector<std::string> Lines;
+  TFakeDocContext Context;
+  TStyleList Styles{Context};
+  TPropStack Stack{Context};
+  TStyleParserServices Services{Context};
+  THtmlReader Reader{&Stack, &Services};
+
+ private:
+  static std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+  // "tag color=RRGGBB size=POINTS height=PIXELS", the colour with its palette flag.
+  static std::string Describe(TProperties& p) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s color=%08X size=%g height=%d",
+                  std::string(p.PropTag.begin(), p.PropTag.end()).c_str(), unsigned(p.Props[Color].Int()),
+                  p.Props[FontSize].Number(), p.GetFont()->Height());
+    return line;
+  }
+};
+
+// The link closes out of order after another STYLE attribute was read: re-deriving the sets
+// above the link combines the bold element again with its own STYLE set.
+TEST(StyleOwnership, OutOfOrderLinkEndAfterAnotherStyleAttribute) {
+  TMiniDocument doc({}, "", "<div><a href=x><b style=\"color:red\">bold<i style=\"font-style:italic\">it</a>");
+  doc.ReadToEnd();
+  ASSERT_EQ(doc.Stack.Count(), 4);
+  TProperties& b = *doc.Stack.GetProp(2);
+  TProperties& i = *doc.Stack.GetProp(3);
+  EXPECT_EQ(b.PropTag, u"b");
+  EXPECT_EQ(b.Props[Color].Int(), int(RGB(255, 0, 0)));
+  EXPECT_EQ(i.Props[Color].Int(), int(RGB(255, 0, 0)));
+  EXPECT_TRUE(i.Props[FontStyle].Is(u"italic"));
+}
+
+// Two documents on different screens, with different sheets and default sizes, give each
+// element the same values whether they are read alone, one after the other, or in turns.
+TEST(TwoDocuments, ReadTogetherGiveTheSameStylesAsReadAlone) {
+  struct TSource {
+    TMiniDocument::TScreen Screen;
+    std::string_view Sheet;
+    std::string Html;
+  };
+  const TSource first{{12, 24, 96},
+                      "div p { color: red } p { font-size: x-large } .n { color: #00ff00 }",
+                      "<div><p>a<span class=n style=\"font-size: 24px\">b</span></p></div>"
+                      "<p style=\"color: #808080\">c</p>"};
+  const TSource second{{10, 8, 120},
+                       "p { font-size: x-large } div p { color: #0000ff }",
+                       "<p><b style=\"color: #ff0000\">x</b></p><div><p>y</p></div><div><b>z</b></div>"};
+  auto alone = [](const TSource& s) {
+    TMiniDocument doc(s.Screen, s.Sheet, s.Html);
+    doc.ReadToEnd();
+    return doc.Lines;
+  };
+  const std::vector<std::string> firstAlone = alone(first), secondAlone = alone(second);
+
+  // What each gets, worked out by hand: x-large is twice the default size; a pixel size
+  // depends on the screen; hexadecimal colours are palette-relative on the 8-bit screen.
+  EXPECT_EQ(firstAlone, (std::vector<std::string>{
+                            "div color=00000000 size=12 height=-16",
+                            "p color=000000FF size=24 height=-32",
+                            "span color=0000FF00 size=18 height=-24",
+                            "p color=00808080 size=24 height=-32",
+                        }));
+  EXPECT_EQ(secondAlone, (std::vector<std::string>{
+                             "p color=00000000 size=20 height=-33",
+                             "b color=020000FF size=20 height=-33",
+                             "div color=00000000 size=10 height=-17",
+                             "p color=02FF0000 size=20 height=-33",
+                             "div color=00000000 size=10 height=-17",
+                             "b color=00000000 size=10 height=-17",
+                         }));
+
+  {
+    SCOPED_TRACE("one after the other");
+    TMiniDocument a(first.Screen, first.Sheet, first.Html);
+    TMiniDocument b(second.Screen, second.Sheet, second.Html);
+    a.ReadToEnd();
+    b.ReadToEnd();
+    EXPECT_EQ(a.Lines, firstAlone);
+    EXPECT_EQ(b.Lines, secondAlone);
+  }
+  {
+    SCOPED_TRACE("in turns");
+    TMiniDocument a(first.Screen, first.Sheet, first.Html);
+    TMiniDocument b(second.Screen, second.Sheet, second.Html);
+    bool moreA = true, moreB = true;
+    while (moreA || moreB) {
+      if (moreA) moreA = a.Step();
+      if (moreB) moreB = b.Step();
+    }
+    EXPECT_EQ(a.Lines, firstAlone);
+    EXPECT_EQ(b.Lines, secondAlone);
+  }
 }
 
 }  // namespace

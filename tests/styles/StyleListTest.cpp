@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ColorDepth.h"
 #include "platform/fake/FakeFontSystem.h"
+#include "styles/StyleDump.h"
 #include "styles/StylePars.h"
 #include "styles/StyleUtils.h"
 #include "styles/TPropStack.h"
@@ -42,8 +42,8 @@ std::vector<std::u16string> Keys(const TStyleList& list) {
 }
 
 TEST(StyleList, DefaultSheetEntries) {
-  TFakeScreenFonts screen;
-  TStyleList list;
+  TFakeDocContext context;
+  TStyleList list(context);
   InitializeDefault(list);
   struct Case {
     std::u16string_view key;
@@ -101,7 +101,7 @@ TEST(StyleList, DefaultSheetEntries) {
   EXPECT_EQ(list.DefProp, list.FindProp(u"default"));
   EXPECT_EQ(list.DefProp->DefFontname, u"Times New Roman");
   EXPECT_EQ(list.DefProp->Charset, DEFAULT_CHARSET);
-  EXPECT_EQ(DefPointSize, 12);
+  EXPECT_EQ(context.DefPointSize, 12);
   for (const char16_t* key : {u"default", u"pre", u"tt", u"h1"}) EXPECT_EQ(list.FindProp(key)->PropTag, key);
   const TProperties* null = list.FindProp(u"null");
   ASSERT_NE(null, nullptr);
@@ -112,11 +112,11 @@ TEST(StyleList, DefaultSheetEntries) {
 }
 
 TEST(StyleList, DefaultSheetVariants) {
-  TFakeScreenFonts screen;
-  TStyleList list;
+  TFakeDocContext context;
+  TStyleList list(context);
   // Heading sizes scale with the point size; link decoration follows the setting.
   InitializeDefault(list, 10, false);
-  EXPECT_EQ(DefPointSize, 10);
+  EXPECT_EQ(context.DefPointSize, 10);
   EXPECT_EQ(ValueOf(list, u"h1", FontSize).Number(), 10.0 / 12 * 24);
   EXPECT_EQ(ValueOf(list, u"pre", FontSize).Number(), 10 * 10.0 / 12);
   EXPECT_EQ(ValueOf(list, u"::link", TextDecoration), TPropValue(u"none"));
@@ -129,9 +129,8 @@ TEST(StyleList, DefaultSheetVariants) {
   EXPECT_EQ(list.GetSeqNo(), "10");
   EXPECT_EQ(list.GetSeqNo(), "11");
   // On a palette display the link colours are palette-relative; the text colour is not.
-  SetColorBits(8);
+  context.SetColorBits(8);
   InitializeDefault(list);
-  SetColorBits(24);
   EXPECT_EQ(ValueOf(list, u"::link", Color), TPropValue(int(kBlue | PalRelative)));
   EXPECT_EQ(ValueOf(list, u"::visited", Color), TPropValue(int(kPurple | PalRelative)));
   EXPECT_EQ(ValueOf(list, u"::hover", Color), TPropValue(int(kRed | PalRelative)));
@@ -142,6 +141,7 @@ TEST(StyleList, DefaultSheetVariants) {
 }
 
 TEST(StyleList, StoringRules) {
+  TFakeDocContext context;
   struct Case {
     const char* name;
     std::u16string_view prop, value;
@@ -185,21 +185,22 @@ TEST(StyleList, StoringRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TStyleList list;
+    TStyleList list(context);
     list.AddModifyProp(u"div.x", c.prop, c.value);
     // A known property always makes the entry, even when its value is dropped.
     ASSERT_EQ(list.Count(), 1);
     const TProperties* p = list.FindProp(u"div.x");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->PropTag, u"div.x");
-    TProperties created;
+    TProperties created(context);
     for (const auto& [index, value] : c.expected) created.Props[index] = value;
     for (int i = 0; i < PropCount; ++i) EXPECT_EQ(p->Props.V[i], created.Props.V[i]) << i;
   }
 }
 
 TEST(StyleList, DeclarationsMergePerKey) {
-  TStyleList list;
+  TFakeDocContext context;
+  TStyleList list(context);
   // Unknown names, and names not written in lower case, store nothing at all.
   list.AddModifyProp(u"p", u"colour", u"red");
   list.AddModifyProp(u"p", u"Color", u"red");
@@ -214,8 +215,8 @@ TEST(StyleList, DeclarationsMergePerKey) {
 }
 
 TEST(StyleList, LinkColoursPassOn) {
-  TFakeScreenFonts screen;
-  TStyleList list;
+  TFakeDocContext context;
+  TStyleList list(context);
   InitializeDefault(list);
   list.AddModifyProp(u":link", u"color", u"lime");
   EXPECT_EQ(ValueOf(list, u"::hover", Color), TPropValue(int(kLime)));
@@ -240,13 +241,14 @@ TEST(StyleList, LinkColoursPassOn) {
   list.ModifyLinkColor(u"visited", kRed);
   EXPECT_EQ(ValueOf(list, u"::visited", Color), TPropValue(int(kRed)));
   // Without the default sheet there is nothing to modify, and nothing is made.
-  TStyleList bare;
+  TStyleList bare(context);
   bare.ModifyLinkColor(u"link", kRed);
   bare.AddModifyProp(u":link", u"color", u"red");
   EXPECT_EQ(Keys(bare), std::vector<std::u16string>{u":link"});
 }
 
 TEST(StyleList, HoverSelectorsMakeLinksActive) {
+  TFakeDocContext context;
   struct Case {
     const char* name;
     std::string_view css;
@@ -264,19 +266,19 @@ TEST(StyleList, HoverSelectorsMakeLinksActive) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TStyleListMaster document;
-    TStyleList list(&document);
+    TStyleList list(context, &document);
     DoStyleText(list, c.css, "", true);
     EXPECT_EQ(document.LinksActive, c.active);
   }
-  TStyleList orphan;  // no document: nothing to tell
+  TStyleList orphan(context);  // no document: nothing to tell
   orphan.AddModifyProp(u"a:hover", u"color", u"red");
   EXPECT_EQ(orphan.Count(), 1);
 }
 
 // The parser feeds the list directly; contextual keys are numbered by the list.
 TEST(StyleList, FedByTheParser) {
-  TFakeScreenFonts screen;
-  TStyleList list;
+  TFakeDocContext context;
+  TStyleList list(context);
   InitializeDefault(list);
   DoStyleText(list, "div p { color: red } ul > li { color: blue } H1, h2 { color: green }", "", true);
   EXPECT_EQ(ValueOf(list, u"p 110div ", Color), TPropValue(int(kRed)));
@@ -286,16 +288,16 @@ TEST(StyleList, FedByTheParser) {
   EXPECT_EQ(list.GetSeqNo(), "12");
 
   // Bytes beyond ASCII are read in the sheet's code page.
-  TStyleList latin;
+  TStyleList latin(context);
   DoStyleText(latin, "p { font-family: Caf\xe9 }", "", true);
   EXPECT_EQ(ValueOf(latin, u"p", FontFamily), TPropValue(u"caf\u00e9"));
-  TStyleList utf8;
+  TStyleList utf8(context);
   utf8.SheetCodePage = CP_UTF8;
   DoStyleText(utf8, "p { font-family: Caf\xc3\xa9 }", "", true);
   EXPECT_EQ(ValueOf(utf8, u"p", FontFamily), TPropValue(u"caf\u00e9"));
 
   // An element's STYLE attribute goes into its property set, in the set's code page.
-  TProperties p;
+  TProperties p(context);
   ParsePropertyStr("color: navy; margin: 1px 2px; font-family: Caf\xe9", p);
   EXPECT_EQ(p.Props[Color], TPropValue(int(kNavy)));
   EXPECT_EQ(p.Props[MarginLeft], TPropValue(u"2px"));
@@ -308,44 +310,32 @@ class MatchTest : public testing::Test {
  protected:
   void SetUp() override {
     InitializeDefault(Styles);
-    Stack().Clear();
-    Stack().Styles = &Styles;
-    auto base = std::make_unique<TProperties>();
+    Stack.Styles = &Styles;
+    auto base = std::make_unique<TProperties>(Context);
     base->CopyDefault(*Styles.DefProp);
-    Stack().Add(std::move(base));
+    Stack.Add(std::move(base));
   }
-  void TearDown() override {
-    Stack().Clear();
-    Stack().Styles = nullptr;
-  }
-  static TPropStack& Stack() { return PropStack(); }
   void Sheet(std::string_view css) { DoStyleText(Styles, css, "", true); }
   void Reset() {
-    while (Stack().Count() > 1) Stack().PopProp();
+    while (Stack.Count() > 1) Stack.PopProp();
   }
   // Opens "tag[.class...][#id][:pseudo]" as the innermost element.
   TProperties& Push(std::u16string_view element, TProperties* style = nullptr) {
-    std::u16string s(element);
-    auto cut = [&s](char16_t mark) {
-      std::size_t at = s.find(mark);
-      if (at == std::u16string::npos) return std::u16string();
-      std::u16string rest = s.substr(at + 1);
-      s.resize(at);
-      return rest;
-    };
-    std::u16string pseudo = cut(u':'), id = cut(u'#'), cls = cut(u'.');
-    Stack().PushNewProp(s, cls, id, pseudo, u"", style);
-    return *Stack().Last();
+    TElementSpec e;
+    EXPECT_TRUE(ParseElementSpec(std::string(element.begin(), element.end()), e));
+    Stack.PushNewProp(e.Tag, e.Class, e.ID, e.Pseudo, u"", style);
+    return *Stack.Last();
   }
   TProperties& Open(std::initializer_list<std::u16string_view> specs) {
     Reset();
     for (auto element : specs) Push(element);
-    return *Stack().Last();
+    return *Stack.Last();
   }
   static TColor ColorOf(const TProperties& p) { return static_cast<TColor>(p.Props[Color].Int()); }
 
-  TFakeScreenFonts Screen;
-  TStyleList Styles;
+  TFakeDocContext Context;
+  TStyleList Styles{Context};
+  TPropStack Stack{Context};
 };
 
 TEST_F(MatchTest, IdOverridesClassOverridesTag) {
@@ -368,7 +358,7 @@ TEST_F(MatchTest, TheSixteenKeysInOrder) {
     SCOPED_TRACE(n);
     Styles.Clear();
     for (std::size_t k = 0; k < n; ++k) {
-      auto set = std::make_unique<TProperties>();
+      auto set = std::make_unique<TProperties>(Context);
       set->Props[LetterSpacing] = std::u16string(u"k") + std::u16string(1, char16_t(u'a' + k));
       Styles.AddObject(keys[k], std::move(set));
     }
@@ -439,7 +429,7 @@ TEST_F(MatchTest, ContextualRules) {
   EXPECT_TRUE(link.Props[TextAlign].Is(u"center"));
   EXPECT_TRUE(link.Props[FontStyle].Is(u"italic"));
   // A style attribute overrides every rule.
-  TProperties style;
+  TProperties style(Context);
   style.AddPropertyByName(u"color", u"lime");
   Open({u"div"});
   EXPECT_EQ(ColorOf(Push(u"p", &style)), kLime);

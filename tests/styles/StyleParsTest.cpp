@@ -146,7 +146,7 @@ TEST(StylePars, DeclarationBlocks) {
       {"p { color: red !important }", {"p|color|red !important"}},
       {"p { content: 'a;b' }", {"p|content|'a"}},  // quotes do not protect ";"
       {"p { margin-top: 1px", {"p|margin-top|1px"}},  // the end of data ends the rule
-      {"p { a: 1 } } h1 { b: 2 }", {"p|a|1", "|b|2"}},  // a stray "}" is read as a selector
+      {"p { a: 1 } } h1 { b: 2 }", {"p|a|1", "h1|b|2"}},  // a stray "}" is passed over
       {"p{color:red}h1{color:blue}", {"p|color|red", "h1|color|blue"}},
       {"p {\r\n\tbackground-position:\tright\r\ntop }", {"p|background-position|right top"}},
       {"p { background-position: right\ntop }", {"p|background-position|right top"}},
@@ -157,6 +157,36 @@ TEST(StylePars, DeclarationBlocks) {
     SCOPED_TRACE(c.css);
     EXPECT_EQ(Sheet(c.css), c.expected);
   }
+}
+
+// Blocks nested in a declaration block (rules of later CSS, which nests them) are passed over
+// to their matching "}", and the rule after them is read whole.
+TEST(StylePars, NestedBlocksAndStrayBracesAreSkipped) {
+  struct Case {
+    const char* css;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"a{b{color:red}}p{color:blue}", {"p|color|blue"}},
+      {"a{color:red}}p{color:blue}", {"a|color|red", "p|color|blue"}},
+      {"}}} p{x:y}", {"p|x|y"}},
+      {"a { x: 1; b { y: 2 } z: 3 } p { w: 4 }", {"a|x|1", "a|z|3", "p|w|4"}},
+      {"a { &:hover { y: 2 } z: 3 }", {"a|z|3"}},
+      {"a { b:hover { y: 2 } z: 3 }", {"a|z|3"}},
+      {"a { b { c { d: 1 } } e: 2 } p { f: 3 }", {"a|e|2", "p|f|3"}},
+      {"a { x: y { z } ; w: 1 }", {"a|w|1"}},
+      {"@supports (display: grid) { p { x: y } } h1 { z: w }", {"h1|z|w"}},
+      {"@media screen { a { b { c: 1 } d: 2 } } p { e: 3 }", {"a|d|2", "p|e|3"}},
+      {"a { b { c: 1 }", {}},  // the end of data inside the nested block ends the sheet
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.css);
+    EXPECT_EQ(Sheet(c.css), c.expected);
+  }
+  // In a STYLE element, a "<" inside the nested block still ends the sheet.
+  TStyleElement e("a { b { c: 1 </style>p");
+  EXPECT_TRUE(Rules(e.Sink).empty());
+  EXPECT_EQ(e.C, '<');
 }
 
 TEST(StylePars, Shorthands) {
@@ -258,7 +288,7 @@ TEST(StylePars, UrlsOfLinkedSheets) {
        {"p|background-image|url(http://cdn/x.gif)"}},
       {"http://host/css/", "p { background-image: url(/x.gif) }", {"p|background-image|url(http://host/x.gif)"}},
       {"", "p { background-image: url(img/a.gif) }", {"p|background-image|url(img/a.gif)"}},
-      {"site/", "p { background-image: none url(\"x.gif\") }", {"p|background-image|url(site/x.gif)"}},
+      {"site/", "p { background-image: none url(\"x.gif\") }", {"p|background-image|none url(\"x.gif\")"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.css);
@@ -376,7 +406,7 @@ TEST(StylePars, BadInputParsesToTheEnd) {
   std::string group;
   for (int i = 0; i < 5000; ++i) group += "a,";
   const Case cases[] = {
-      {"open braces", std::string(n, '{') + "p{x:y}", 1},
+      {"open braces", std::string(n, '{') + "p{x:y}", 0},  // all inside a block never closed
       {"closing braces", std::string(n, '}') + "p{x:y}", 1},
       {"nested skipped blocks", "@page" + std::string(n, '{') + std::string(n, '}') + "p{x:y}", 1},
       {"nested screen blocks", std::string(n / 10, '@') + "media screen {" + "p{x:y}", 1},
@@ -426,9 +456,20 @@ TEST(StylePars, CorporaParseToTheEnd) {
       DoStyle(sink, c, [&]() { return pos < text.size() ? text[pos++] : '\0'; }, "http://h/d/", true);
       EXPECT_EQ(pos, text.size());
       EXPECT_EQ(c, '\0');
+      // As a STYLE element: read up to the first "<" between rules, or to the end.
       TStyleElement element(text);
+      EXPECT_TRUE(element.C == '<' || element.C == '\0') << int(element.C);
+      EXPECT_TRUE(element.C != '\0' || element.Pos == text.size());
+      // As a STYLE attribute: every declaration handed on has a property name and a value
+      // without ";" or line ends.
       TRecordingPropertySink props;
       ParsePropertyStr(text, props);
+      for (const auto& e : props.Entries) {
+        EXPECT_FALSE(e.Prop.empty());
+        EXPECT_EQ(e.Prop.find_first_not_of("-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                  std::string::npos) << e.Prop;
+        EXPECT_EQ(e.Value.find_first_of(";\r\n\t"), std::string::npos) << e.Value;
+      }
       ++files;
     }
   }

@@ -14,7 +14,7 @@ constexpr int kMin = std::numeric_limits<int>::min();
 
 // The fake screen has 96 pixels per inch.
 TEST(LengthConv, EveryUnitAndItsBase) {
-  TFakeScreenFonts screen;
+  TFakeDocContext context;
   struct Case { const char* name; std::u16string_view str; bool relative; int base, em, ex, deflt, px; };
   const Case cases[] = {
       {"em", u"2em", false, 0, 16, 8, -1, 32},
@@ -49,20 +49,20 @@ TEST(LengthConv, EveryUnitAndItsBase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(LengthConv(c.str, c.relative, c.base, c.em, c.ex, c.deflt), c.px);
+    EXPECT_EQ(LengthConv(context, c.str, c.relative, c.base, c.em, c.ex, c.deflt), c.px);
   }
 }
 
 TEST(LengthConv, FollowsThePixelsPerInch) {
-  TFakeScreenFonts screen;
-  screen.Fonts.Ppi = 120;
-  EXPECT_EQ(LengthConv(u"1in", false, 0, 0, 0, 0), 120);
-  EXPECT_EQ(LengthConv(u"12pt", false, 0, 0, 0, 0), 20);
+  TFakeDocContext context;
+  context.Fonts.Ppi = 120;
+  EXPECT_EQ(LengthConv(context, u"1in", false, 0, 0, 0, 0), 120);
+  EXPECT_EQ(LengthConv(context, u"12pt", false, 0, 0, 0, 0), 20);
 }
 
 TEST(FontSizeConv, UnitsAndKeywords) {
-  TFakeScreenFonts screen;
-  DefPointSize = 12;
+  TFakeDocContext context;
+  context.DefPointSize = 12;
   struct Case { const char* name; std::u16string_view str; double old, points; };
   const Case cases[] = {
       {"percent of parent", u"150%", 12, 18},
@@ -88,11 +88,11 @@ TEST(FontSizeConv, UnitsAndKeywords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(FontSizeConv(c.str, c.old), c.points, 1e-9);
+    EXPECT_NEAR(FontSizeConv(context, c.str, c.old), c.points, 1e-9);
   }
-  DefPointSize = 10;
-  EXPECT_NEAR(FontSizeConv(u"x-large", 12), 20, 1e-9);
-  DefPointSize = 12;
+  context.DefPointSize = 10;
+  EXPECT_NEAR(FontSizeConv(context, u"x-large", 12), 20, 1e-9);
+  context.DefPointSize = 12;
 }
 
 TEST(MulDiv, RoundsHalvesAwayFromZero) {
@@ -110,8 +110,7 @@ TEST(MulDiv, RoundsHalvesAwayFromZero) {
 }
 
 TEST(ReadFontName, FirstInstalledFamilyOfTheList) {
-  TFakeScreenFonts screen;  // Times New Roman, Arial, Courier New
-  ClearFontNameCache();
+  TFakeDocContext context;  // Times New Roman, Arial, Courier New
   struct Case { std::u16string_view list, name; };
   const Case cases[] = {
       {u"serif", u"Times New Roman"},
@@ -126,7 +125,7 @@ TEST(ReadFontName, FirstInstalledFamilyOfTheList) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.list.begin(), c.list.end()));
-    EXPECT_EQ(ReadFontName(c.list), c.name);
+    EXPECT_EQ(ReadFontName(context, c.list), c.name);
   }
 }
 
@@ -152,6 +151,7 @@ TEST(Keywords, AlignmentBorderStyleAndUrl) {
                           {TPropValue(u"url(\"x.gif\") no-repeat"), u"x.gif"},
                           {TPropValue(u"url('')"), u"''"},
                           {TPropValue(u"url(open"), u"open"},
+                          {TPropValue(u"none url(x.gif)"), u""},
                           {TPropValue(u"none"), u""},
                           {TPropValue(5), u""},
                           {TPropValue(), u""}};

@@ -8,8 +8,6 @@
 #include <QFontDatabase>
 #include <cstdlib>
 
-#include "platform/qt/QtFontSystem.h"
-
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::InitGoogleTest(&argc, argv);
@@ -18,9 +16,5 @@ int main(int argc, char** argv) {
   QFont font = QApplication::font();
   font.setStyleStrategy(QFont::NoAntialias);
   QApplication::setFont(font);
-  engine::TQtFontSystem fonts;
-  engine::SetScreenFonts(&fonts);
-  int result = RUN_ALL_TESTS();
-  engine::SetScreenFonts(nullptr);
-  return result;
+  return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 // Test doubles for the font system: every glyph is as wide as the font's pixel size, with an
 // ascent of 0.8 and a descent of 0.2 of it and no leading, so layouts can be worked out by hand.
 
+#include "platform/DocContext.h"
 #include "platform/Font.h"
 
 namespace engine {
@@ -31,12 +32,18 @@ class TFakeFontSystem : public TFontSystem {
   int Ppi = 96;
 };
 
-// Installs a fake font system as the screen's for the lifetime of the object.
-class TFakeScreenFonts {
- public:
-  TFakeScreenFonts() { SetScreenFonts(&Fonts); }
-  ~TFakeScreenFonts() { SetScreenFonts(nullptr); }
+namespace detail {
+struct TFakeFontsMember {
   TFakeFontSystem Fonts;
+};
+}  // namespace detail
+
+// A document context on a fake font system of its own (made before the context, which
+// borrows it): the reference screen of tests and of the tool.
+class TFakeDocContext : private detail::TFakeFontsMember, public TDocContext {
+ public:
+  TFakeDocContext() : TDocContext(&Fonts) {}
+  using detail::TFakeFontsMember::Fonts;
 };
 
 }  // namespace engine

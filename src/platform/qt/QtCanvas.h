@@ -73,7 +73,4 @@ QImage ToQImage(const TBitmap& bmp);
 // A 24-bit bitmap, or 32-bit when the image has an alpha channel.
 TBitmap FromQImage(const QImage& image);
 
-// Installs Qt's BMP reader as the engine's BMP decoder (see platform/BitmapReader.h).
-void UseQtBitmapReader();
-
 }  // namespace engine

@@ -13,7 +13,6 @@ class TSectionList;
 // Sides of a border in the order DrawBorder takes them.
 inline constexpr int bsLeft = 0, bsTop = 1, bsRight = 2, bsBottom = 3;
 
-inline constexpr TColor clSilver = 0xC0C0C0;
 
 // The RGB value a system colour stands for (the classic desktop scheme); other colours
 // come back unchanged, the palette-relative flag included.

@@ -137,14 +137,7 @@ void TFontObj::CreateTabControl(int TabIndex) {
   TabControl->SetBounds(-4000, 0, 1, 1);
   TabControl->SetTabStop(true);
   BindTabControl();
-  if (TabIndex > 0) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%.5d%.3d", TabIndex, static_cast<int>(doc->TabOrderList.size()));
-    TTabOrderItem item{key, nullptr, TabControl.get()};
-    auto at = std::upper_bound(doc->TabOrderList.begin(), doc->TabOrderList.end(), item,
-                               [](const TTabOrderItem& a, const TTabOrderItem& b) { return a.Key < b.Key; });
-    doc->TabOrderList.insert(at, std::move(item));
-  }
+  if (TabIndex > 0) doc->AddTabOrder(TabIndex, nullptr, TabControl.get());
 }
 
 void TFontObj::SetActiveRuns(bool Value) {

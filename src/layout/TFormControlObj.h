@@ -75,9 +75,6 @@ class TFormControlObj : public TIDObject {
   virtual int LineNudge() const { return 0; }
   // A hidden input: no toolkit control and nothing in the text.
   virtual bool IsHidden() const { return false; }
-  // An image input: the point under the mouse inside its picture (picture coordinates), kept
-  // by the section's hit test; other kinds ignore it.
-  virtual void SetImagePoint(int X, int Y) {}
   // An image input: its picture was clicked at the point last kept; other kinds ignore it.
   virtual void ImageClick() {}
 

@@ -50,6 +50,8 @@ inline constexpr TColor SystemColorBase = 0x80000000;
 inline constexpr TColor PalRelative = 0x02000000;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clDkGray = 0x808080;
 
 // System colours the engine paints with (the classic numbering).
 inline constexpr TColor clWindow = SystemColorBase + 5;

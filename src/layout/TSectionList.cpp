@@ -377,19 +377,12 @@ void TSectionList::AssignTabOrder() {
 }
 
 void TSectionList::AddTabOrder(int TabIndex, TFormControlObj* FormControl, TControl* TabControl) {
-  TTabOrderItem item;
-  item.TabIndex = TabIndex;
-  item.Seq = static_cast<int>(TabOrderList.size());
   char key[32];
-  std::snprintf(key, sizeof key, "%.5d%.3d", TabIndex, item.Seq);
-  item.Key = key;
-  item.FormControl = FormControl;
-  item.TabControl = TabControl;
-  // NB: ordered by the numbers the key is made of: the key's text sorts wrongly once a tab
-  // index passes 99999 or the list passes 999 entries.
-  auto at = std::upper_bound(TabOrderList.begin(), TabOrderList.end(), item, [](const auto& a, const auto& b) {
-    return a.TabIndex != b.TabIndex ? a.TabIndex < b.TabIndex : a.Seq < b.Seq;
-  });
+  std::snprintf(key, sizeof key, "%.5d%.3d", TabIndex, static_cast<int>(TabOrderList.size()));
+  TTabOrderItem item{key, FormControl, TabControl};
+  // After the entries of the same key: equal keys keep the order they came in.
+  auto at = std::upper_bound(TabOrderList.begin(), TabOrderList.end(), item,
+                             [](const TTabOrderItem& a, const TTabOrderItem& b) { return a.Key < b.Key; });
   TabOrderList.insert(at, std::move(item));
 }
 

@@ -97,7 +97,6 @@ class TDrawList {
 // when it was entered.
 struct TTabOrderItem {
   std::string Key;
-  int TabIndex = 0, Seq = 0;               // what the key is made of, for ordering
   TFormControlObj* FormControl = nullptr;  // a form control object (gives the order to its control)
   TControl* TabControl = nullptr;          // or a link's focus holder
 };

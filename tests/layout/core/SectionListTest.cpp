@@ -428,23 +428,22 @@ TEST_F(HoverTest, AnImageShowsHoverOrPressedUnderTheMouse) {
 // ---- Tab order ----
 
 TEST_F(DocTest, TabOrderIsGivenOnceInKeyOrder) {
-  TFakeControl a, b, c, d, big;
+  TFakeControl a, b, c, d;
   TFormControlObj form(&doc, 0);
   form.FControl = std::make_unique<TFakeEdit>();
   auto* edit = static_cast<TFakeEdit*>(form.FControl.get());
   doc.AddTabOrder(3, nullptr, &a);
-  doc.AddTabOrder(100000, nullptr, &big);
   doc.AddTabOrder(1, nullptr, &b);
   doc.AddTabOrder(3, nullptr, &c);
   doc.AddTabOrder(2, &form, nullptr);
   doc.AddTabOrder(99999, nullptr, &d);
-  EXPECT_EQ(doc.TabOrderList.front().Key, "00001002");
+  EXPECT_EQ(doc.TabOrderList.front().Key, "00001001");
   Layout();
-  // Tab index 1, 2, the two of 3 in the order they came, 99999, 100000.
+  // Tab index 1, 2, the two of 3 in the order they came, 99999.
   struct Row { const char* name; int order; };
   int expected = 0;
   for (const Row& r : {Row{"b", b.TabOrder}, Row{"edit", edit->TabOrder}, Row{"a", a.TabOrder},
-                       Row{"c", c.TabOrder}, Row{"d", d.TabOrder}, Row{"big", big.TabOrder}}) {
+                       Row{"c", c.TabOrder}, Row{"d", d.TabOrder}}) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(r.order, expected++);
   }

@@ -1,13 +1,7 @@
 #pragma once
 // Small types and constants shared by the layout items.
 
-#include "platform/Types.h"
-
 namespace engine {
-
-// The system colours of 3-D frames (tables, ALT boxes, rules): button highlight and shadow.
-inline constexpr TColor clBtnHighlight = SystemColorBase + 20;
-inline constexpr TColor clBtnShadow = SystemColorBase + 16;
 
 // Placeholder characters in a text section's buffer; each object sits at the position of its
 // placeholder.

@@ -22,7 +22,7 @@ class TAttributeList;
 class TBitmap;
 class TImageObj;
 class TProperties;
-enum class Symb : unsigned char;  // as in reader/Symb.h
+enum class Symb : unsigned char;
 
 class TBlock : public TSectionBase {
  public:

@@ -32,7 +32,7 @@ class TPropStack;
 class TProperties;
 class TSection;
 class TokenObj;
-enum class Symb : unsigned char;  // as in reader/Symb.h
+enum class Symb : unsigned char;
 
 // One run of consecutive source positions: character Pos of the section came from Index.
 struct IndexObj {

@@ -1,8 +1,6 @@
 #pragma once
 // Small types and constants shared by the layout items.
 
-#include "platform/Types.h"
-
 namespace engine {
 
 // Placeholder characters in a text section's buffer; each object sits at the position of its

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "layout/IndentManager.h"
-#include "layout/LayoutTypes.h"
 #include "layout/TFloatingObj.h"
 #include "layout/TSectionList.h"
 #include "layout/TableUtil.h"
@@ -268,7 +267,7 @@ void TTableBlock::DrawBlockBorder(TCanvas& Canvas, const TRect& ORect, const TRe
     return;
   }
   TSectionList& doc = *ParentSectionList;
-  if (Table->BorderColorLight == clBtnHighlight && Table->BorderColorDark == clBtnShadow)
+  if (Table->BorderColorLight == DefaultBorderLight && Table->BorderColorDark == DefaultBorderDark)
     RaisedRect(doc, Canvas, IRect.Left - 1, IRect.Top - 1, IRect.Right, IRect.Bottom, true, Table->Border);
   else
     RaisedRectColor(doc, Canvas, IRect.Left - 1, IRect.Top - 1, IRect.Right, IRect.Bottom, Table->BorderColorLight,

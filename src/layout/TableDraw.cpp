@@ -6,7 +6,6 @@
 
 #include "images/ImageTypes.h"
 #include "images/TGIFImage.h"
-#include "layout/LayoutTypes.h"
 #include "layout/TFloatingObj.h"
 #include "layout/TSectionList.h"
 #include "layout/TableUtil.h"
@@ -197,7 +196,7 @@ void TCellObj::DrawFrame(TCanvas& Canvas, const TRect& BorderBox, const TRect& P
     if (thinSolid) Canvas.FrameRect(TRect{BorderBox.Left, BorderBox.Top, X + Wd, YO + Ht}, colors[0]);
     else DrawBorder(Canvas, BorderBox, PadBox, colors, styles, Cell->BkGnd ? Cell->BkColor : clNone, doc.Printing);
   } else if (Border && HasContent()) {
-    if (Light == clBtnHighlight && Dark == clBtnShadow)
+    if (Light == DefaultBorderLight && Dark == DefaultBorderDark)
       RaisedRect(doc, Canvas, BorderBox.Left, BorderBox.Top, X + Wd - 1, YO + Ht - 1, false, 1);
     else
       RaisedRectColor(doc, Canvas, BorderBox.Left, BorderBox.Top, X + Wd - 1, YO + Ht - 1, Light, Dark, false, 1);

@@ -21,6 +21,10 @@ inline int ClampLength(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, -TableMaxLength, TableMaxLength));
 }
 
+// The table's 3-D frame colours by default: the system's button highlight and shadow.
+inline constexpr TColor DefaultBorderLight = clBtnHighlight;
+inline constexpr TColor DefaultBorderDark = clBtnShadow;
+
 // Paddings and border widths of one side: never negative, and small enough that four of them
 // and a cell spacing add up without overflow.
 inline constexpr int MaxCellEdge = 1 << 20;

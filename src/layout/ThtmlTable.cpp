@@ -8,7 +8,6 @@
 
 #include "layout/IndentManager.h"
 #include "layout/LayoutDump.h"
-#include "layout/LayoutTypes.h"
 #include "layout/TSectionList.h"
 #include "layout/TableUtil.h"
 #include "reader/TUrlTarget.h"
@@ -21,8 +20,8 @@ using namespace tablesupport;
 // ---- Creation -------------------------------------------------------------------------------
 
 ThtmlTable::ThtmlTable(TSectionList* Master, TAttributeList* Attr, TProperties& Prop) : TSectionBase(Master) {
-  BorderColorLight = clBtnHighlight;
-  BorderColorDark = clBtnShadow;
+  BorderColorLight = DefaultBorderLight;
+  BorderColorDark = DefaultBorderDark;
   if (Attr) ReadAttributes(*Attr, Prop.Context());
   if (Prop.Collapse()) CellSpacing = -1;
 }

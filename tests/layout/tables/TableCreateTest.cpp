@@ -3,7 +3,6 @@
 #include <string>
 
 #include "TableFixture.h"
-#include "layout/LayoutTypes.h"
 #include "reader/TAttribute.h"
 
 namespace engine::tabletest {
@@ -68,8 +67,8 @@ TEST_F(TableCreate, BorderCollapseMeansNoSpacing) {
 
 TEST_F(TableCreate, BorderColours) {
   ThtmlTable plain(&Doc, nullptr, Prop);
-  EXPECT_EQ(plain.BorderColorLight, clBtnHighlight);
-  EXPECT_EQ(plain.BorderColorDark, clBtnShadow);
+  EXPECT_EQ(plain.BorderColorLight, SystemColorBase + 20);  // the system's button highlight
+  EXPECT_EQ(plain.BorderColorDark, SystemColorBase + 16);   // and shadow
   Attr(BorderColorSy, "red");
   Add(BorderColorDarkSy, "#000080");
   Add(BorderColorLightSy, "no colour");

@@ -8,9 +8,10 @@
 // Fonts: "fixed" is the fixed-advance font system of tests (every glyph as wide as the font's
 // pixel size, 96 pixels per inch); "system" the platform's fonts through Qt.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -24,13 +25,16 @@
 #include "builder/DocumentFile.h"
 #include "images/TStringBitmapList.h"
 #include "layout/LayoutDump.h"
+#include "layout/TDocumentHost.h"
 #include "layout/TSectionList.h"
 #include "platform/CodePage.h"
 #include "platform/DocContext.h"
 #include "platform/fake/FakeCanvas.h"
 #include "platform/fake/FakeFontSystem.h"
+#include "platform/fake/FakeWidgets.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFontSystem.h"
+#include "platform/qt/QtWidgets.h"
 #include "styles/TStyleList.h"
 
 namespace tool {
@@ -100,42 +104,114 @@ std::string ParseOptions(const std::vector<std::string>& args, bool render, TOpt
   return {};
 }
 
-// Qt for the system fonts and for painting: off screen unless a display is given.
-QGuiApplication& Application() {
+// Qt for the system fonts, the form controls and painting: off screen unless a display is
+// given.
+QApplication& Application() {
   static int argc = 1;
   static char name[] = "vellorin-tool";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication app(argc, argv);
-  return app;
+  // Never freed: its clean-up at exit would run after the font caches it cleans are gone.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
+
+// The viewer's side of a document read by the tool: form controls and panels are Qt widgets
+// on an unshown panel as wide as the page (render paints them from there), or, with the
+// fixed fonts, the recording controls of tests, so that the dump is the same on every
+// machine. Nothing is shown, no timer fires, links and keys go nowhere.
+class TToolHost : public TDocumentHost {
+ public:
+  // Panel null: the recording controls.
+  explicit TToolHost(QWidget* APanel) : Panel(APanel), Factory(APanel) {}
+  void Invalidate(const TRect&) override {}
+  void InvalidateAll() override {}
+  void SetCursor(TCursorShape) override {}
+  std::unique_ptr<TTimer> CreateTimer() override { return std::make_unique<TFakeTimer>(); }
+  std::unique_ptr<TEditControl> CreateEdit() override {
+    return Panel ? Factory.CreateEdit() : std::make_unique<TFakeEdit>();
+  }
+  std::unique_ptr<TMemoControl> CreateMemo() override {
+    return Panel ? Factory.CreateMemo() : std::make_unique<TFakeMemo>();
+  }
+  std::unique_ptr<TButtonControl> CreateButton() override {
+    return Panel ? Factory.CreateButton() : std::make_unique<TFakeButton>();
+  }
+  std::unique_ptr<TCheckControl> CreateCheckBox() override {
+    return Panel ? Factory.CreateCheckBox() : std::make_unique<TFakeCheck>();
+  }
+  std::unique_ptr<TCheckControl> CreateRadioButton() override {
+    return Panel ? Factory.CreateRadioButton() : std::make_unique<TFakeCheck>();
+  }
+  std::unique_ptr<TListControl> CreateListBox() override {
+    return Panel ? Factory.CreateListBox() : std::make_unique<TFakeList>();
+  }
+  std::unique_ptr<TListControl> CreateComboBox() override {
+    return Panel ? Factory.CreateComboBox() : std::make_unique<TFakeList>();
+  }
+  std::unique_ptr<TPanelControl> CreatePanel() override {
+    return Panel ? Factory.CreatePanel() : std::make_unique<TFakePanel>();
+  }
+  std::unique_ptr<TControl> CreateTabControl() override {
+    return Panel ? Factory.CreateTabControl() : std::make_unique<TFakeControl>();
+  }
+  bool IsShowing() const override { return false; }
+  int ScrollBarWidth() const override { return Panel ? QtScrollBarWidth() : 16; }
+  void Progress(int) override {}
+  void KeyDown(TKeyEvent&) override {}
+  void ControlMouseMove(int, int) override {}
+  void LinkActivated(const std::string&, const std::string&, const std::u16string&) override {}
+  void ControlEnter(int) override {}
+  void ShowError(const std::string& message) override {
+    std::fprintf(stderr, "vellorin-tool: %s\n", message.c_str());
+  }
+
+ private:
+  QWidget* Panel;
+  TQtControlFactory Factory;
+};
 
 // The screen a document is built for: its fonts and its context.
 class TScreen {
  public:
-  explicit TScreen(bool fixed) {
+  // Fixed: the fixed-advance fonts and recording controls; else the platform's fonts and
+  // Qt widgets on an unshown panel Width pixels wide.
+  TScreen(bool fixed, int width) {
     if (fixed) {
       FFakeContext = std::make_unique<TFakeDocContext>();
+      FHost = std::make_unique<TToolHost>(nullptr);
     } else {
       Application();
       FQtFonts = std::make_unique<TQtFontSystem>();
       FContext = std::make_unique<TDocContext>(FQtFonts.get());
+      FPanel = std::make_unique<QWidget>();
+      FPanel->setAttribute(Qt::WA_DontShowOnScreen);
+      FPanel->resize(width, 100);
+      FHost = std::make_unique<TToolHost>(FPanel.get());
     }
   }
+  ~TScreen() {
+    // Widgets made for documents are deleted from the event loop.
+    if (FPanel) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   TDocContext& Context() { return FFakeContext ? *FFakeContext : *FContext; }
+  TDocumentHost& Host() { return *FHost; }
+  QWidget* Panel() { return FPanel.get(); }
 
  private:
   // Each context is freed as what it is (TDocContext has no virtual destructor).
   std::unique_ptr<TFakeDocContext> FFakeContext;
   std::unique_ptr<TQtFontSystem> FQtFonts;
   std::unique_ptr<TDocContext> FContext;
+  std::unique_ptr<QWidget> FPanel;
+  std::unique_ptr<TToolHost> FHost;
 };
 
 // One document read from FILE as the viewer reads it.
 class TToolDocument {
  public:
-  TToolDocument(TDocContext& context, const std::string& file)
-      : Host(file), Images(context), Document(nullptr, context) {
+  TToolDocument(TScreen& screen, const std::string& file)
+      : Host(file), Images(screen.Context()), Document(&screen.Host(), screen.Context()) {
     Document.BitmapList = &Images;
     Document.ExpandName = [this](const std::u16string& src) {
       return MultiByteToWide(CP_UTF8, Host.HTMLExpandFilename(WideToMultiByte(CP_UTF8, src)));
@@ -176,7 +252,7 @@ int Fail(const std::string& message) {
 // Reads, builds and lays out once; the milliseconds it took.
 double TimedRun(TScreen& screen, const TOptions& o, TCanvas& canvas, std::string& message) {
   const auto start = std::chrono::steady_clock::now();
-  TToolDocument doc(screen.Context(), o.File);
+  TToolDocument doc(screen, o.File);
   if (!doc.Load(message)) return -1;
   doc.Layout(canvas, o.Width);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -187,7 +263,7 @@ int RunLayout(const std::vector<std::string>& args) {
   TOptions o;
   if (const std::string error = ParseOptions(args, false, o); !error.empty())
     return UsageError(error + " (usage: layout [--width N] [--fonts fixed|system] [--time [--repeat K]] FILE)");
-  TScreen screen(o.FixedFonts);
+  TScreen screen(o.FixedFonts, o.Width);
   std::unique_ptr<TCanvas> canvas;
   QImage surface;
   std::unique_ptr<QPainter> painter;
@@ -209,7 +285,7 @@ int RunLayout(const std::vector<std::string>& args) {
     std::printf("ms=%.2f\n", median);
     return ExitOk;
   }
-  TToolDocument doc(screen.Context(), o.File);
+  TToolDocument doc(screen, o.File);
   if (!doc.Load(message)) return Fail(message);
   const int height = doc.Layout(*canvas, o.Width);
   const std::string dump = DumpLayout(doc.Document, o.Width, height);
@@ -222,8 +298,8 @@ int RunRender(const std::vector<std::string>& args) {
   if (const std::string error = ParseOptions(args, true, o); !error.empty())
     return UsageError(error + " (usage: render [--width N] [--height H] [--fonts fixed|system] -o OUT.png FILE)");
   Application();
-  TScreen screen(o.FixedFonts);
-  TToolDocument doc(screen.Context(), o.File);
+  TScreen screen(o.FixedFonts, o.Width);
+  TToolDocument doc(screen, o.File);
   std::string message;
   if (!doc.Load(message)) return Fail(message);
   int height = 0;
@@ -237,11 +313,19 @@ int RunRender(const std::vector<std::string>& args) {
   QImage image(o.Width, imageHeight, QImage::Format_RGB32);
   const TColor background = doc.Document.Background != clNone ? doc.Document.Background : DefBackground;
   image.fill(ToQColor(background));
+  if (QWidget* panel = screen.Panel()) panel->resize(o.Width, imageHeight);
   {
     QPainter painter(&image);
     TQtCanvas canvas(painter);
     doc.Document.SetYOffset(0);
     doc.Document.Draw(canvas, TRect{0, 0, o.Width, imageHeight}, o.Width, 0, 0, 0, 0);
+    // The form controls and panels the drawing placed, as the viewer's panel shows them.
+    if (QWidget* panel = screen.Panel()) {
+      for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(panel) || child->width() <= 1 || child->height() <= 1) continue;
+        child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
+      }
+    }
   }
   if (!image.save(QString::fromStdString(o.Output), "PNG")) return Fail("cannot write " + o.Output);
   std::printf("%d\n", height);

@@ -15,6 +15,7 @@
 #include "layout/LayoutDump.h"
 #include "layout/TBlock.h"
 #include "layout/TSectionList.h"
+#include "layout/TSelTextCount.h"
 #include "platform/fake/FakeCanvas.h"
 #include "platform/fake/FakeFontSystem.h"
 #include "reader/Symb.h"
@@ -27,7 +28,8 @@ using P = PropIndices;
 
 // A box of a fixed size standing in for a line of text: it takes the free span at its Y as
 // text would, reports its baseline (4/5 of its height) to a list item, paints itself as one
-// rectangle in its colour, and answers a hit test with a link named after it.
+// rectangle in its colour, answers a hit test with a link named after it and is copied as
+// its name.
 class TTestItem : public TSectionBase {
  public:
   TTestItem(TSectionList* Doc, int W, int H, TColor C, std::string Name = "item")
@@ -64,6 +66,13 @@ class TTestItem : public TSectionBase {
     Canvas.FillRect(TRect{left, top, left + W, top + H}, Color);
     ParentSectionList->FirstPageItem = false;
     return YDraw + SectionHeight;
+  }
+
+  // Copied, the item is its name.
+  void CopyToClipboard() override {
+    if (ParentSectionList->CB == nullptr) return;
+    std::u16string text(Name.begin(), Name.end());
+    ParentSectionList->CB->AddText(text.data(), static_cast<int>(text.size()));
   }
 
   void MinMaxWidth(TCanvas&, int& Min, int& Max) override {

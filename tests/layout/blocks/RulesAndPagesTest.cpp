@@ -105,6 +105,35 @@ TEST_F(Rules, TheRuleTakesItsThicknessInTheFlow) {
   EXPECT_EQ(Rule->Width, 800);
 }
 
+TEST_F(Rules, ACopiedRuleEndsTheLine) {
+  TBodyBlock* body = AddBody(0);
+  AddItem(*body->MyCell, 20, 10, RGB(0, 0x80, 0), "above");
+  auto p = Props(u"hr");
+  auto rule = std::make_unique<THorzLine>(&Doc, nullptr, *p);
+  auto block = std::make_unique<THRBlock>(&Doc, *p, body->MyCell.get(), nullptr);
+  block->MyHRule = rule.get();
+  block->MyCell->Add(std::move(rule), 0);
+  body->MyCell->Add(std::move(block), 0);
+  AddItem(*body->MyCell, 20, 10, RGB(0, 0x80, 0), "below");
+  Layout();
+  struct Case {
+    int SelB, SelE;
+    std::u16string Copied;
+  };
+  // The items before and after the rule are one character each, at 0 and 1; the rule lies
+  // between them at 1 and takes no character, so a selection that ends or starts there
+  // leaves it out.
+  const Case cases[] = {{0, 2, u"above\r\nbelow"}, {0, 1, u"above"}, {1, 2, u"below"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.SelB * 10 + c.SelE);
+    Doc.SelB = c.SelB;
+    Doc.SelE = c.SelE;
+    char16_t buffer[64] = {};
+    Doc.GetSelTextBuf(buffer, 64);
+    EXPECT_EQ(std::u16string(buffer), c.Copied);
+  }
+}
+
 class Printing : public TBlockDocument {
  protected:
   void SetUp() override {

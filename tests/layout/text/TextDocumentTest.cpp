@@ -203,3 +203,107 @@ TEST_F(TextDocument, ALinkUnderTheMouseLightsUpAndIsReturned) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// An inline element with a border and a background across lines: "aa bb cc" laid out four
+// characters wide ("aa " / "bb " / "cc "), the element covering "bb c".
+class InlineBorders : public TTextFixture, public ::testing::Test {
+ protected:
+  InlineBorders() {
+    using enum PropIndices;
+    InlineRec r;
+    r.StartBDoc = 103;
+    r.EndBDoc = 107;
+    r.IDB = 1;
+    r.MargArray[BackgroundColor] = 0x00FFFF;
+    for (PropIndices w : {BorderTopWidth, BorderRightWidth, BorderBottomWidth, BorderLeftWidth}) r.MargArray[w] = 2;
+    for (PropIndices c : {BorderTopColor, BorderRightColor, BorderBottomColor, BorderLeftColor})
+      r.MargArray[c] = 0x0000FF;
+    for (PropIndices s : {BorderTopStyle, BorderRightStyle, BorderBottomStyle, BorderLeftStyle})
+      r.MargArray[s] = static_cast<int>(BorderStyleType::bssSolid);
+    Doc.InlineList->Items.push_back(r);
+    auto s = NewSection();
+    Add(*s, u"aa bb cc");  // source positions 100..107
+    Doc.Add(std::move(s), 108);
+    int sw = 0, curs = 0;
+    Doc.DoLogic(Canvas, 0, 64, 0, 0, sw, curs);
+  }
+  TSection& Section() { return *dynamic_cast<TSection*>(Doc.Items(0)); }
+};
+
+TEST_F(InlineBorders, EachLineGetsItsPieceWithOpenEndsWhereTheElementGoesOn) {
+  Doc.Draw(Canvas, TRect{0, 0, 64, 600}, 64, 0, 0, 0, 0);
+  TSection& s = Section();
+  ASSERT_EQ(s.Lines.size(), 3u);
+  EXPECT_EQ(s.Lines[0].BorderList, nullptr);  // "aa " is outside the element
+  struct Piece {
+    int line, bStart, bEnd;
+    bool openStart, openEnd;
+    TRect rect;
+  };
+  // The text area of the piece: from a pixel below the line's top to its bottom, from where
+  // the element's first character is drawn to where its last one ends (the closing space of
+  // a line is not drawn).
+  const Piece pieces[] = {
+      {1, 3, 6, false, true, TRect{0, 17, 32, 32}},
+      {2, 6, 7, true, false, TRect{0, 33, 16, 48}},
+  };
+  for (const Piece& p : pieces) {
+    SCOPED_TRACE(p.line);
+    const LineRec& lr = s.Lines[p.line];
+    ASSERT_NE(lr.BorderList, nullptr);
+    ASSERT_EQ(lr.BorderList->size(), 1u);
+    const BorderRec& br = lr.BorderList->front();
+    EXPECT_EQ(br.BStart, p.bStart);
+    EXPECT_EQ(br.BEnd, p.bEnd);
+    EXPECT_EQ(br.OpenStart, p.openStart);
+    EXPECT_EQ(br.OpenEnd, p.openEnd);
+    EXPECT_EQ(br.BRect, p.rect);
+    EXPECT_FALSE(lr.FirstDraw);
+  }
+}
+
+TEST_F(InlineBorders, TheBackgroundAndTheBorderArePaintedUnderTheTextAndFollowScrolling) {
+  Doc.YOff = 10;
+  Canvas.Lines.clear();
+  Doc.Draw(Canvas, TRect{0, 0, 64, 600}, 64, 0, 0, 0, 0);
+  std::vector<std::string> seen;
+  for (const auto& l : Canvas.Lines)
+    if (l.rfind("FillRect", 0) == 0 || l.rfind("TextOut", 0) == 0 || l.rfind("Polygon", 0) == 0)
+      seen.push_back(l.substr(0, std::min(l.find(" w="), l.find(" pen="))));
+  // Each piece: its background over the text area (the element's background also fills the
+  // ring under its border), then the sides of its border, then the text over them. The piece
+  // that goes on to the next line has no right side, the one that goes on from the line
+  // before no left side.
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "TextOut 0,3 \"aa\"",
+                      "FillRect 0,7,32,22 #FFFF00",
+                      "FillRect -2,5,34,7 #FFFF00",
+                      "FillRect -2,22,34,24 #FFFF00",
+                      "FillRect -2,7,0,22 #FFFF00",
+                      "FillRect 32,7,34,22 #FFFF00",
+                      "Polygon -2,5 0,7 0,22 -2,24",     // left
+                      "Polygon -2,5 34,5 32,7 0,7",      // top
+                      "Polygon -2,24 0,22 32,22 34,24",  // bottom
+                      "TextOut 0,19 \"bb\"",
+                      "FillRect 0,23,16,38 #FFFF00",
+                      "FillRect -2,21,18,23 #FFFF00",
+                      "FillRect -2,38,18,40 #FFFF00",
+                      "FillRect -2,23,0,38 #FFFF00",
+                      "FillRect 16,23,18,38 #FFFF00",
+                      "Polygon -2,21 18,21 16,23 0,23",   // top
+                      "Polygon 18,21 18,40 16,38 16,23",  // right
+                      "Polygon -2,40 0,38 16,38 18,40",   // bottom
+                      "TextOut 0,35 \"cc\"",
+                  }));
+  // The sides take the border's colour.
+  for (const auto& l : Canvas.Lines)
+    if (l.rfind("Polygon", 0) == 0) {
+      EXPECT_NE(l.find("brush=#FF0000"), std::string::npos) << l;
+    }
+}
+
+}  // namespace
+}  // namespace engine

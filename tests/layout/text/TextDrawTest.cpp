@@ -4,6 +4,7 @@
 
 #include "TextFixture.h"
 #include "reader/Symb.h"
+#include "reader/TAttribute.h"
 
 namespace engine {
 namespace {
@@ -284,21 +285,27 @@ TEST_F(TextDraw, FormControlsAreMovedToTheirPlace) {
 }
 
 TEST_F(TextDraw, FloatingPicturesAreDrawnAfterTheFlow) {
+  // A picture sizes itself at layout from its attributes, so the size is given as WIDTH and
+  // HEIGHT; ALIGN=left without HSPACE keeps 3 pixels free on each side.
+  TAttributeList attrs;
+  attrs.AddAttribute(Symb::WidthSy, 30, "WIDTH", "30", CP_ACP);
+  attrs.AddAttribute(Symb::HeightSy, 20, "HEIGHT", "20", CP_ACP);
+  attrs.AddAttribute(Symb::AlignSy, 0, "ALIGN", "left", CP_ACP);
   auto s = NewSection();
-  TImageObj* image = s->AddImage(nullptr, &Doc, Source++);
-  image->ObjAlign = ALeft;
-  image->ImageWidth = 30;
-  image->ImageHeight = 20;
+  TImageObj* image = s->AddImage(&attrs, &Doc, Source++);
   Add(*s, u"abc");
   s->ProcessText(0);
   Paint(*s, 0, 50);
+  ASSERT_EQ(image->ImageWidth, 30);
+  ASSERT_EQ(image->HSpaceL, 3);
   ASSERT_EQ(Doc.DrawList.Items.size(), 1u);
   const TImageRec& r = Doc.DrawList.Items[0];
   EXPECT_EQ(r.AObj, image);
-  EXPECT_EQ(r.AX, 0);
+  EXPECT_EQ(r.AX, 3);          // past its left spacing
   EXPECT_EQ(r.AY, 50);         // the top of its line
   EXPECT_EQ(r.AYBaseLine, 63);
-  EXPECT_EQ(Only("TextOut"), Log{"TextOut 30,63 \"abc\" w=48 font=Arial/-16 color=#000000 bk=transparent"});
+  // The text starts past the picture and both its spacings, and is painted before it.
+  EXPECT_EQ(Only("TextOut"), Log{"TextOut 36,63 \"abc\" w=48 font=Arial/-16 color=#000000 bk=transparent"});
 }
 
 TEST_F(TextDraw, NothingIsDrawnWhenOutputIsSuppressed) {

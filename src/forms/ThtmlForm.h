@@ -54,6 +54,8 @@ class ThtmlForm : public TFormBase {
   // Gives each control the lines saved under its name.
   void SetFormData(const std::vector<std::string>& SL) override;
   void SetSizes(TCanvas& Canvas) override;
+  int ControlCount() const override { return static_cast<int>(ControlList.size()); }
+  TFormControlObj* ControlAt(int I) const override { return ControlList[I].get(); }
 
  private:
   ThtmlForm() = default;

@@ -148,6 +148,9 @@ class TFormBase {
   virtual void SetFormData(const std::vector<std::string>& SL) = 0;
   // Every control works out its size; the document calls this at the start of each layout.
   virtual void SetSizes(TCanvas& Canvas) = 0;
+  // The form's controls in document order.
+  virtual int ControlCount() const = 0;
+  virtual TFormControlObj* ControlAt(int I) const = 0;
 };
 
 }  // namespace engine

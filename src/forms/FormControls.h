@@ -32,6 +32,7 @@ class TListControl;
 class TMemoControl;
 class TProperties;
 class TSection;
+class ThtmlForm;
 struct TKeyEvent;
 enum class Symb : unsigned char;
 

@@ -15,9 +15,6 @@ namespace engine {
 
 namespace {
 
-constexpr TColor clBtnFace = SystemColorBase + 15;
-constexpr TColor clDkGray = RGB(128, 128, 128);
-constexpr TColor clSilver = RGB(192, 192, 192);
 
 // Whether the document prints in black on a one-bit device.
 bool MonoBlack(const TFormControlObj& control, const TCanvas& canvas) {

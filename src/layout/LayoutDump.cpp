@@ -1,9 +1,7 @@
 #include "layout/LayoutDump.h"
 
-#include <cstdio>
-
 #include "layout/TSectionList.h"
-#include "platform/CodePage.h"
+#include "platform/JsonString.h"
 
 namespace engine {
 
@@ -13,34 +11,7 @@ void TLayoutDump::Line(std::string_view text) {
   FText.push_back('\n');
 }
 
-std::string TLayoutDump::Quote(std::u16string_view text) {
-  std::string out = "\"";
-  std::u16string plain;  // converted in pieces, so surrogate pairs stay together
-  auto flush = [&] {
-    out += WideToMultiByte(CP_UTF8, plain);
-    plain.clear();
-  };
-  for (char16_t c : text) {
-    if (c == u'"' || c == u'\\') {
-      flush();
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (c == u'\r' || c == u'\n' || c == u'\t') {
-      flush();
-      out += c == u'\r' ? "\\r" : c == u'\n' ? "\\n" : "\\t";
-    } else if (c < 0x20) {
-      flush();
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
-      out += buf;
-    } else {
-      plain.push_back(c);
-    }
-  }
-  flush();
-  out.push_back('"');
-  return out;
-}
+std::string TLayoutDump::Quote(std::u16string_view text) { return JsonString(text); }
 
 std::string DumpLayout(const TSectionList& Document, int Width, int Height) {
   TLayoutDump d;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/Borders.h"
 #include "layout/LayoutTypes.h"
 #include "layout/TCellBasic.h"
 #include "layout/TSectionBase.h"
@@ -20,13 +21,22 @@ namespace engine {
 
 class TAttributeList;
 class TBitmap;
+class TGraphic;
 class TImageObj;
+class TLayoutDump;
 class TProperties;
 enum class Symb : unsigned char;
 
+// What a block is built as: its creation differs for the body (the document takes its
+// background) and for the shells of tables (their margins are collapsed by the table block,
+// and a caption wrapper has no background image of its own).
+enum class TBlockKind { Plain, Body, Table, TableAndCaption };
+
 class TBlock : public TSectionBase {
  public:
-  TBlock(TSectionList* AMasterList, TProperties& Prop, TCellBasic* AnOwnerCell, TAttributeList* Attributes);
+  // A block for the element whose properties are Prop, in the content list AnOwnerCell.
+  TBlock(TSectionList* AMasterList, TProperties& Prop, TCellBasic* AnOwnerCell, TAttributeList* Attributes,
+         TBlockKind Kind = TBlockKind::Plain);
   TBlock(TSectionList* AMasterList, const TBlock& T);  // print copy
   ~TBlock() override;
 
@@ -64,10 +74,16 @@ class TBlock : public TSectionBase {
   TRect MyRect;                  // border box at the last paint (canvas coordinates)
   IndentManager* RefIMgr = nullptr;
 
+  // Collapses the top margin with the bottom margin of the block above it (run at creation).
   void CollapseMargins();
+  // Background, content and border at X (the content's X less Indent) and document Y.
   void DrawBlock(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int X, int Y, int XRef, int YRef);
+  // The content in painting order.
   void DrawTheList(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int X, int XRef, int YRef);
+  // Orders the content for painting: negative z-indexes first, then z 0, then positive.
   void DrawSort();
+  // Builds the tiled background for a padding box IW x IH.
+  void DoImageStuff(int IW, int IH);
 
   // --- Overrides of the base ---
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
@@ -88,16 +104,56 @@ class TBlock : public TSectionBase {
   bool GetChAtPos(int Pos, char16_t& Ch, TSectionBase*& Obj) override;
   void MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) override;
   void AddSectionsToList() override;
+  // The block's line with " tag=NAME", then its content one level deeper.
+  void Dump(TLayoutDump& D) const override;
 
   // --- Virtual operations after those of the base, in slot order ---
+  // The border between the border box ORect and the padding box IRect (canvas coordinates).
   virtual void DrawBlockBorder(TCanvas& Canvas, const TRect& ORect, const TRect& IRect);
+  // The content width for the available width AWidth; AutoCount is the number of automatic
+  // values among width, margin-left and margin-right. Automatic margins are resolved in
+  // MargArray.
   virtual int FindWidth(TCanvas& Canvas, int AWidth, int AHeight, int AutoCount);
+
+ protected:
+  // The space above the block that clears the floats named by ClearAttr.
+  int ClearSpace(const IndentManager& IMgr, int Y) const;
+  // The offsets of relative and absolute positioning for a layout at AWidth.
+  void FindPositionOffsets(int AWidth, int AutoCount);
+  // Left X of the content box relative to the layout's X.
+  int FindIndent(const IndentManager& IMgr, int X, int YClear, int AWidth) const;
+  // Where the content ends: the content's bottom, the given height, the floats of an
+  // absolutely positioned block.
+  int FindClientContentBot(int CellBot) const;
+  // Takes the block out of the flow (floats, absolute positioning) or lets floats hang below.
+  int FinishFlow(IndentManager& IMgr, int X, int Y);
+  // The page-break rules of a printed block; true when the block is not to be drawn.
+  bool PrintBreaks(const TRect& ARect);
+  // Lays out and checks the background image.
+  void LayoutBackgroundImage(TCanvas& Canvas);
+  // The background colour of the padding box (none when printing without backgrounds).
+  TColor PaintedBackground() const;
+  // Paints the tiles of the background image into the visible part of the padding box.
+  void DrawBackgroundImage(TCanvas& Canvas, const TRect& ARect, const TRect& PaddingBox);
+  // The horizontal extras: margin + border + padding on the left and on the right.
+  int LeftExtras() const;
+  int RightExtras() const;
+  // True when a background or marker picture could not be obtained (it shows the error
+  // picture, or nothing): such a picture is dropped.
+  static bool ImageBroken(const TImageObj& Image);
+
+  TBlockKind FKind = TBlockKind::Plain;
+
+ private:
+  std::unique_ptr<IndentManager> FAbsIMgr;  // the content's indent manager when absolutely positioned
 };
 
 // The document body.
+// Its background image and colour become the document's; it is never positioned.
 class TBodyBlock : public TBlock {
  public:
-  using TBlock::TBlock;
+  TBodyBlock(TSectionList* AMasterList, TProperties& Prop, TCellBasic* AnOwnerCell, TAttributeList* Attributes);
+  TBodyBlock(TSectionList* AMasterList, const TBodyBlock& T);
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
   const char* ClassName() const override { return "TBodyBlock"; }
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
@@ -120,14 +176,22 @@ class TBlockLI : public TBlock {
   ListBulletType ListStyleType = ListBulletType::lbBlank;
   TMyFont ListFont;
   std::unique_ptr<TImageObj> Image;  // list-style-image
-  int FirstLineHt = 0;               // baseline of the first line (document Y)
+  int FirstLineHt = 0;               // baseline of the first line (document Y); 0: no line
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
   const char* ClassName() const override { return "TBlockLI"; }
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
   int Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int X, int XRef, int YRef) override;
+
+ private:
+  void DrawMarker(TCanvas& Canvas, int X, int Baseline);
 };
+
+// The text of a list marker without its "." (empty for bullets and for no marker): decimal,
+// letters a, b, ... z, aa, ab, ... (upper case likewise) and roman numerals from 1 to 3999;
+// numbers that letters or roman numerals cannot show (below 1, roman above 3999) as decimals.
+std::u16string ListMarkerText(ListBulletType Style, int Number);
 
 // The rule drawn by a horizontal-rule block.
 class THorzLine : public TSectionBase {
@@ -149,11 +213,16 @@ class THorzLine : public TSectionBase {
   int DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWidth, int AHeight, int BlHt,
                 IndentManager& IMgr, int& MaxWidth, int& Curs) override;
   int Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int X, int XRef, int YRef) override;
+
+ private:
+  int FLayoutX = 0;  // the X of the last layout (Indent is where the rule started then)
 };
 
+// A horizontal rule: a block holding one THorzLine.
 class THRBlock : public TBlock {
  public:
   using TBlock::TBlock;
+  THRBlock(TSectionList* AMasterList, const THRBlock& T);
   JustifyType Align = JustifyType::Centered;
   THorzLine* MyHRule = nullptr;  // in MyCell
 
@@ -170,13 +239,5 @@ class TPage : public TSectionBase {
   const char* ClassName() const override { return "TPage"; }
   int Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int X, int XRef, int YRef) override;
 };
-
-// Paints a box border: the ring between ORect and IRect, each side in its colour and style.
-void DrawBorder(TCanvas& Canvas, TRect ORect, TRect IRect, const TColor (&C)[4], const BorderStyleType (&S)[4],
-                TColor BGround, bool Print);
-// 3-D rectangles of tables and form controls.
-void RaisedRect(TSectionList& Document, TCanvas& Canvas, int X1, int Y1, int X2, int Y2, bool Raised, int W);
-void RaisedRectColor(TSectionList& Document, TCanvas& Canvas, int X1, int Y1, int X2, int Y2, TColor Light,
-                     TColor Dark, bool Raised, int W);
 
 }  // namespace engine

@@ -42,6 +42,14 @@ class TDocumentHost {
   virtual int ScrollBarWidth() const = 0;
   // Layout progress in percent.
   virtual void Progress(int percent) = 0;
+  // An item of the document could not be laid out and was dropped: the viewer shows the
+  // message in an error box with an OK button. The default writes it to standard error.
+  virtual void ShowError(const std::string& message);
+  // The program's shared "wait" answer to image requests (an image that will be delivered
+  // later with InsertImage), or none.
+  virtual const std::string* ImageWaitStream() const { return nullptr; }
+  // Puts plain text on the clipboard; the default drops it.
+  virtual void CopyTextToClipboard(const std::u16string& text) {}
 
   // A key that a control of the document did not use (scrolling and the like).
   virtual void KeyDown(TKeyEvent& key) = 0;
@@ -51,6 +59,9 @@ class TDocumentHost {
   virtual void LinkActivated(const std::string& url, const std::string& target, const std::u16string& linkText) = 0;
   // A control of the document got the focus: the viewer scrolls it into view.
   virtual void ControlEnter(int documentY) = 0;
+  // The file an image name of the document stands for (the viewer's file-name expansion,
+  // used when the program answers no image requests itself); the name as it is by default.
+  virtual std::u16string HTMLExpandFilename(const std::u16string& name) const { return name; }
 };
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 // The objects behind the ImgPan characters of text sections: pictures (IMG elements, the
 // picture of an image input, list-style and background images) and embedded panels (PANEL and
 // OBJECT elements), with their size, alignment, spacing, ALT text and last drawn place.
+//   TFloatingObj.cpp - the common base, the per-section list, the built-in pictures
+//   TImageObj.cpp    - pictures: attributes, fetching and sizing, drawing, hover frames
+//   TPanelObj.cpp    - panels: the host's control, its size, printing
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,16 +20,25 @@
 
 namespace engine {
 
+class TAttribute;
 class TAttributeList;
 class TBitmap;
 class TCanvas;
 class TCellBasic;
 class TFontObj;
 class TFormControlObj;
+class TGIFImage;
 class TGraphic;
 class TMapItem;
 class TProperties;
 class TSectionList;
+
+// The built-in pictures, made once for the program and never freed by their users: DefBitmap
+// stands in for a picture that is not shown (images off, or still awaited), ErrorBitmap with
+// its mask for one that could not be obtained.
+TBitmap* DefBitmap();
+TBitmap* ErrorBitmap();
+TBitmap* ErrorBitmapMask();
 
 // NB: a floating object is the box the indent manager enters for a float (TFloatingBox).
 class TFloatingObj : public TIDObject, public TFloatingBox {
@@ -68,7 +81,22 @@ class TFloatingObj : public TIDObject, public TFloatingBox {
                          int AvailableHeight) = 0;
   virtual std::unique_ptr<TFloatingObj> CreateCopy(TSectionList* AMasterList) const = 0;
 
+  // The element's style: alignment and float, title, margins and borders as spacing, the
+  // requested size.
   void ProcessProperties(TProperties& Prop);
+
+ protected:
+  // SpecWidth and SpecHeight when no size was requested.
+  virtual int NoSpec() const { return -1; }
+  // ALT: the text without trailing line ends, as the title too.
+  void ReadAlt(const TAttribute& A);
+  // ALIGN: top, middle, left and right; other values keep the alignment.
+  void ReadAlign(const TAttribute& A);
+  // The spacing after the attributes: HSPACE (PendingHSpace, -1 when not given) on both sides,
+  // else 3 pixels beside a float; VSPACE above and below.
+  void FinishSpacing(int PendingHSpace);
+  // HSPACE and VSPACE: the size of the value, at most 40.
+  static int SpaceValue(int Value);
 };
 
 enum class HoverType { hvOff, hvOverUp, hvOverDown };
@@ -95,7 +123,7 @@ class TImageObj : public TFloatingObj {
   Transparency Transparent = Transparency::NotTransp;
   bool IsMap = false;
   bool UseMap = false;
-  std::string MapName;                // upper-cased, without a leading "#"
+  std::u16string MapName;             // upper-cased, without a leading "#"
   TFormControlObj* MyFormControl = nullptr;  // the image input this picture belongs to
   TCellBasic* MyCell = nullptr;
   bool Missing = false;
@@ -103,17 +131,52 @@ class TImageObj : public TFloatingObj {
   void DrawLogic(TSectionList* SectionList, TCanvas& Canvas, TFontObj* FO, int AvailableWidth,
                  int AvailableHeight) override;
   std::unique_ptr<TFloatingObj> CreateCopy(TSectionList* AMasterList) const override;
-  // Draws at canvas X with the line's top and baseline in document coordinates.
-  void Draw(TCanvas& Canvas, int X, int TopY, int YBaseline, TFontObj* FO);
+  // Draws at canvas X with the line's top and baseline in document coordinates (virtual: the
+  // document's drawing list draws floats through it).
+  virtual void Draw(TCanvas& Canvas, int X, int TopY, int YBaseline, TFontObj* FO);
   void DoDraw(TCanvas& Canvas, int XX, int Y, TGraphic* ddImage, TBitmap* ddMask);
   TBitmap* GetBitmap();
   void SetHover(HoverType Value);
-  // A picture that arrived after the document was laid out (or replaces the current one).
-  void InsertImage(const std::u16string& UName, TGraphic* AnImage, TBitmap* AMask);
-  void ReplaceImage(const std::string& NewImage);
+  // The mouse is at (IX, IY) inside the picture: an image input is told the point.
+  void MouseAt(int IX, int IY);
+
+  // The picture UName (its cache key, as MissingImages lists it) has arrived: a picture
+  // waiting for it shows AnImage with AMask from now on (null: it could not be obtained after
+  // all, the error picture shows). When AnImage is the cache's entry for UName, the request
+  // that brought it took one use of the entry for this picture, which gives it back when it
+  // goes; otherwise the caller keeps AnImage alive as long as the document. True when this
+  // picture took it (its size may change: the document lays out again). The caller keeps
+  // MissingImages.
+  bool InsertImage(const std::u16string& UName, TGraphic* AnImage, TBitmap* AMask);
+  // Shows the image encoded in NewImage (the bytes of a BMP, GIF, PNG or JPEG file) instead of
+  // the current one; undecodable bytes give the error picture. The picture owns the new image.
+  // True when the box may change size (lay out again). Nothing in a print copy.
+  bool ReplaceImage(const std::string& NewImage);
 
  private:
-  std::unique_ptr<TGraphic> FOwnGif;  // a GIF copied from the cache for this picture
+  // The image of a GIF to animate or to show by hover (nullptr for other images).
+  TGIFImage* Gif() const;
+  // Gives up the current image: the cache usage, an own copy, the animation list.
+  void ReleaseImage();
+  // Takes AnImage (a copy of a GIF when Shared) as the picture's image.
+  void TakeImage(TGraphic* AnImage, TBitmap* AMask, bool Shared);
+  // The name the image is requested under: Source expanded by the document's handlers.
+  void ExpandSource();
+  // Fetches the image once (the first step of DrawLogic).
+  void FetchImage();
+  // The picture size from the request and the image (ImW x ImH).
+  void WorkOutObjSize(int AvailableWidth, int AvailableHeight, int ImW, int ImH, bool SubstImage);
+  // The ALT box of a substitute picture.
+  void WorkOutAltBox(TCanvas& Canvas);
+  // Top of the box in canvas coordinates for the alignment (H the box height).
+  int BoxTop(int TopY, int YBaseline, int MiddleAlignTop, int H) const;
+  void DrawFocus(TCanvas& Canvas, int X, int T, TFontObj* FO);
+
+  std::unique_ptr<TGraphic> FOwnGif;    // a GIF copied from the cache for this picture
+  std::unique_ptr<TGraphic> FOwnImage;  // an image given by ReplaceImage
+  std::unique_ptr<TBitmap> FOwnMask;    // its mask
+  bool FCacheUser = false;              // holds one usage of the cache entry for FCacheKey
+  std::u16string FCacheKey;
 };
 
 class TPanelObj : public TFloatingObj {
@@ -126,16 +189,34 @@ class TPanelObj : public TFloatingObj {
   int SetWidth = 0, SetHeight = 0;
   bool IsCopy = false;
   bool ShowIt = false;
+  // The control: from the document's host; null without a host. A print copy has no control
+  // of its own (see OPanel).
   std::unique_ptr<ThvPanel> Panel;
   ThvPanel* OPanel = nullptr;           // print copy: the copied document's control
+  // Print copy: the copied document's panel print handler.
   std::function<void(TPanelControl& Panel, TBitmap& Bitmap)> PanelPrintEvent;
   std::string PanelName, PanelType, PanelSrc;
+  // The control's colour (what a print without a handler fills the placeholder with); the
+  // host that changes the control's colour sets it too.
+  TColor PanelColor = clWhite;
 
   void DrawLogic(TSectionList* SectionList, TCanvas& Canvas, TFontObj* FO, int AvailableWidth,
                  int AvailableHeight) override;
   std::unique_ptr<TFloatingObj> CreateCopy(TSectionList* AMasterList) const override;
   // Prints the panel at canvas coordinates.
   void Draw(TCanvas& Canvas, int X1, int Y1);
+  // Whether the host wants the control shown (a print copy: as the copied control did).
+  bool WantsVisible() const;
+
+ protected:
+  int NoSpec() const override { return 0; }
+
+ private:
+  void PrintThroughHandler(TCanvas& Canvas, int X1, int Y1);
+  void PrintPlaceholder(TCanvas& Canvas, int X1, int Y1);
+
+  TSectionList* FDocument = nullptr;  // the document, also in a print copy (its fonts)
+  bool FCopyVisible = true;          // print copy: FVisible of the copied control
 };
 
 // The images and panels of a section, in position order; owned.
@@ -144,18 +225,32 @@ class TImageObjList {
   int Count() const { return static_cast<int>(Items.size()); }
   TFloatingObj* operator[](int I) const { return Items[I].get(); }
   void Add(std::unique_ptr<TFloatingObj> Obj);
+  // The first object at Posn, or null.
   TFloatingObj* FindImage(int Posn) const;
+  // Height with vertical spacing and the alignment of the object at Posn; -1 when none.
   int GetHeightAt(int Posn, AlignmentType& AAlign, TFloatingObj*& FlObj) const;
+  // Width, alignment and horizontal spacing of the object at Posn; -1 when none.
   int GetWidthAt(int Posn, AlignmentType& AAlign, int& HSpcL, int& HSpcR, TFloatingObj*& FlObj) const;
+  // Characters from Posn to the next object at or after it; 99999999 when none.
   int GetImageCountAt(int Posn) const;
+  // A character before position N was removed.
   void Decrement(int N);
+  // Hit test over the pictures (document coordinates): the point inside the picture area, its
+  // position and ISMAP flag, and its client-side map when it has one (UMap).
   bool PtInImage(int X, int Y, int& IX, int& IY, int& Posn, bool& AMap, bool& UMap, TMapItem*& MapItem,
                  TImageObj*& ImageObj) const;
   bool PtInObject(int X, int Y, TIDObject*& Obj, int& IX, int& IY) const;
+  // Print copies of T's objects, for the document AMasterList.
   void CopyFrom(TSectionList* AMasterList, const TImageObjList& T);
   std::vector<std::unique_ptr<TFloatingObj>> Items;
+
+ private:
+  // The picture under the point and the point inside it, or null.
+  TImageObj* PictureAt(int X, int Y, int& IX, int& IY) const;
 };
 
+// Puts the font of ALT texts (Arial at 8 points on the document's screen) into the canvas.
+void SelectAltFont(TSectionList* Document, TCanvas& Canvas);
 // Draws S word-wrapped into the rectangle (ALT texts).
 void WrapTextW(TCanvas& Canvas, int X1, int Y1, int X2, int Y2, const std::u16string& S);
 

@@ -18,14 +18,6 @@ using enum Symb;
 
 namespace {
 
-// The tab-order key: tab index, then the list's count, so that equal tab indexes keep
-// document order.
-std::string TabOrderKey(int tabIndex, std::size_t count) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.5d%.3d", tabIndex, static_cast<int>(count));
-  return buf;
-}
-
 // DISABLED="no" and DISABLED="0" leave the control enabled; a bare DISABLED disables it.
 bool DisabledValue(const std::string& value) {
   std::string v = LowerAscii(TrimBytes(value));
@@ -61,11 +53,7 @@ TFormControlObj::TFormControlObj(TSectionList* AMasterList, int Position, TAttri
   if (!MasterList) return;
   MasterList->FormControlList.push_back(this);
   if (tabIndex > 0) {
-    auto& list = MasterList->TabOrderList;
-    TTabOrderItem item{TabOrderKey(tabIndex, list.size()), this, nullptr};
-    auto at = std::upper_bound(list.begin(), list.end(), item.Key,
-                               [](const std::string& key, const TTabOrderItem& e) { return key < e.Key; });
-    list.insert(at, std::move(item));
+    MasterList->AddTabOrder(tabIndex, this, nullptr);
   }
   if (!FID.empty()) MasterList->IDNameList.AddObject(FID, this);
 }

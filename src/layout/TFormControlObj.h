@@ -75,9 +75,6 @@ class TFormControlObj : public TIDObject {
   virtual int LineNudge() const { return 0; }
   // A hidden input: no toolkit control and nothing in the text.
   virtual bool IsHidden() const { return false; }
-  // An image input: the point under the mouse inside its picture (picture coordinates), kept
-  // by the section's hit test; other kinds ignore it.
-  virtual void SetImagePoint(int X, int Y) {}
   // An image input: its picture was clicked at the point last kept; other kinds ignore it.
   virtual void ImageClick() {}
 
@@ -101,6 +98,10 @@ class TFormControlObj : public TIDObject {
   virtual void SetDataInit() {}
   // Works out the control's size for the coming layout.
   virtual void SetHeightWidth(TCanvas& Canvas) {}
+
+  // The mouse is at (X, Y) inside the picture of an image input: the point a click there
+  // sends. Kept up to date by the picture (TImageObj::MouseAt); other kinds have no picture.
+  virtual void SetImagePoint(int X, int Y) {}
 
   // --- Focus, change and click tracking (hooked to the toolkit control's events) ---
   // The control got the keyboard focus.

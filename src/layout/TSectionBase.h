@@ -9,6 +9,7 @@
 // document; painting subtracts the document's scroll offset (TSectionList::YOff).
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "reader/TIDNameList.h"
@@ -28,6 +29,13 @@ using GuResultType = unsigned;
 inline constexpr GuResultType guUrl = 1;      // a link was returned (the caller owns it)
 inline constexpr GuResultType guControl = 2;  // an image form control was returned
 inline constexpr GuResultType guTitle = 4;    // a title was returned
+
+// An item that cannot be laid out raises this; the document reports the message once and
+// drops the item.
+class EProcessError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // An item's Y before its first layout.
 inline constexpr int NotLaidOut = 999999999;

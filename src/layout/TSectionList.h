@@ -10,8 +10,10 @@
 // All per-document state lives here (or in the objects it owns), so several documents can live
 // side by side: the frames of a frameset, a document and its print copy.
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "reader/TIDNameList.h"
 #include "styles/PropValue.h"
 #include "styles/StyleTypes.h"
+#include "styles/TStyleList.h"
 
 namespace engine {
 
@@ -61,11 +64,15 @@ class TInlineList {
   TSectionList* Owner;  // borrowed
   std::vector<InlineRec> Items;
 
+  int Count() const { return static_cast<int>(Items.size()); }
   // Converted cursor positions of entry I (all entries are converted on first use after a
   // layout started); 99999999 for an index outside the list.
   int GetStartB(int I);
   int GetEndB(int I);
   void Clear();
+
+ private:
+  void Convert();
 };
 
 // One float waiting to be drawn after the flow.
@@ -82,20 +89,29 @@ class TDrawList {
   // Draws every record in order (drawing may add records; they are drawn too).
   void DrawImages();
   void Clear() { Items.clear(); }
+  int Count() const { return static_cast<int>(Items.size()); }
   std::vector<TImageRec> Items;
 };
 
-// A tab-indexed focusable object, keyed "%.5d%.3d" from its tab index and the list's count.
+// A tab-indexed focusable object, keyed "%.5d%.3d" from its tab index and the list's count
+// when it was entered.
 struct TTabOrderItem {
   std::string Key;
+  int TabIndex = 0, Seq = 0;               // what the key is made of, for ordering
   TFormControlObj* FormControl = nullptr;  // a form control object (gives the order to its control)
   TControl* TabControl = nullptr;          // or a link's focus holder
+};
+
+// "Unexpected item in TabOrderList" and the like: a programming error inside the document.
+class EDocumentError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
 };
 
 // An image that is not available yet, with the object that waits for it (an image, or the
 // document itself for its background).
 struct TMissingImage {
-  std::u16string Name;  // upper-cased
+  std::u16string Name;  // the name's cache key (ImageCacheKey: upper-cased, trimmed)
   TImageObj* Image = nullptr;
 };
 
@@ -115,7 +131,9 @@ using TPanelPrintEvent = std::function<void(TPanelControl& Panel, class TBitmap&
 using TLinkDrawnEvent = std::function<void(int Page, const std::string& Url, const std::string& Target,
                                            const TRect& R)>;
 
-class TSectionList : public TCell, public TReaderDocument {
+// NB: the document is the style list's master: LinksActive (links change their look under the
+// mouse) lives in TStyleListMaster, which a sheet that styles ":hover" switches on.
+class TSectionList : public TCell, public TReaderDocument, public TStyleListMaster {
  public:
   // An empty document shown by host (nullptr: no controls, no timers, no repaints).
   TSectionList(TDocumentHost* AHost, TDocContext& AContext);
@@ -141,9 +159,9 @@ class TSectionList : public TCell, public TReaderDocument {
   TFileBrowseEvent FileBrowse;
   TColor Background = clNone;
   std::function<void()> OnBackgroundChange;
-  TGraphic* BackgroundBitmap = nullptr;  // from the image cache; borrowed
-  TBitmap* BackgroundMask = nullptr;     // likewise
-  TGIFImage* BackgroundAniGif = nullptr;
+  const TGraphic* BackgroundBitmap = nullptr;  // from the image cache or the animated background
+  const TBitmap* BackgroundMask = nullptr;     // likewise
+  TGIFImage* BackgroundAniGif = nullptr;       // the document's own copy (see FOwnBackgroundGif)
   PtPositionRec BackgroundPRec{};
   std::u16string BitmapName;
   bool BitmapLoaded = false;
@@ -164,7 +182,7 @@ class TSectionList : public TCell, public TReaderDocument {
   std::vector<TMissingImage> MissingImages;
   std::vector<TFontObj*> LinkList;       // link font runs in document order
   TFontObj* ActiveLink = nullptr;
-  bool LinksActive = false;
+  // LinksActive: see TStyleListMaster.
   TImageObj* ActiveImage = nullptr;
   bool ShowDummyCaret = false;
   std::unique_ptr<TStyleList> Styles;
@@ -178,7 +196,7 @@ class TSectionList : public TCell, public TReaderDocument {
   int ProgressStart = 0;
   bool IsCopy = false;
   bool NoOutput = false;
-  std::vector<TTabOrderItem> TabOrderList;  // kept sorted by key, duplicates accepted
+  std::vector<TTabOrderItem> TabOrderList;  // kept in key order, duplicates accepted
   bool FirstPageItem = false;
   bool StopTab = false;
   TInlineList* InlineList = nullptr;        // own, or the copied document's in a print copy
@@ -190,18 +208,26 @@ class TSectionList : public TCell, public TReaderDocument {
   float ScaleX = 1.0f, ScaleY = 1.0f;
   bool SkipDraw = false;
 
+  // Point sizes of FONT sizes 1..7 (index 0..6) for normal and for preformatted text, for the
+  // document's default size (the builder reads them; SetFonts sets them).
+  std::array<double, 7> FontConv{}, PreFontConv{};
+
   // The document's fonts, colour depth, default point size and clock.
   TDocContext& Context() const { return *FContext; }
 
   // --- Operations ---
+  // Empties the document for a new load (a print copy keeps what it shares).
   void Clear();
   // Empties the panel and form-control lists without freeing their objects (the builder at BODY).
   void ClearLists();
   void SetFonts(const std::u16string& Name, const std::u16string& PreName, int ASize, TColor AColor, TColor AHotSpot,
                 TColor AVisitedColor, TColor AActiveColor, TColor ABackground, bool LnksActive, bool LinkUnderLine,
                 int ACharSet, double MarginHeight, double MarginWidth);
+  // FontConv and PreFontConv for a default size of Size points.
+  void InitializeFontSizes(double Size);
   void SetBackground(TColor ABackground);
   void SetBackgroundBitmap(const std::u16string& Name, const PtPositionRec& APrec);
+  // Requests the background image once (when images are shown and a name is set).
   void GetBackgroundBitmap();
   int DoLogic(TCanvas& Canvas, int Y, int Width, int AHeight, int BlHt, int& ScrollWidth, int& Curs) override;
   int Draw(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int X, int Y, int XRef, int YRef) override;
@@ -225,9 +251,20 @@ class TSectionList : public TCell, public TReaderDocument {
   // The image request of the document's pictures (through the cache and the viewer's events).
   TGraphic* GetTheBitmap(const std::u16string& BMName, Transparency& Transparent, TBitmap*& AMask, bool& FromCache,
                          bool& Delay);
+  // An image that was answered with "wait" has arrived: it enters the cache under Src and
+  // every picture waiting for it (and the background) gets it. Reformat: a picture whose
+  // size depended on the image got it, so the document needs a new layout. False when no
+  // picture was waiting for Src or the bytes are not an image.
+  bool InsertImage(const std::u16string& Src, const std::string& Stream, bool& Reformat);
   void ProcessInlines(int SIndex, TProperties& Prop, bool Start);
   // The text of the cursor positions [I1, I2) (links' text for their events).
   std::u16string GetTextByIndices(int I1, int I2);
+
+  // --- The tab order ---
+  // Enters a form control object or a link's focus holder with a positive tab index.
+  void AddTabOrder(int TabIndex, TFormControlObj* FormControl, TControl* TabControl);
+  // Takes a focus holder out of the tab-order list (its link run was merged away).
+  void RemoveTabOrder(const TControl* TabControl);
 
   // --- What the reader asks of the document ---
   TIDNameList& ReaderIDNameList() override { return IDNameList; }
@@ -236,8 +273,19 @@ class TSectionList : public TCell, public TReaderDocument {
   bool ReaderCursorToXY(int cursorPos, int& x, int& y) override { return CursorToXY(nullptr, cursorPos, x, y); }
 
  private:
+  void StartTimer();
+  void AssignTabOrder();
+  void ForgetBackgroundImage();
+  TImageRequestContext ImageRequestContext();
+  template <class F>
+  int CollectSelection(F& Collector);
+
   TDocContext* FContext;
   std::unique_ptr<TInlineList> FOwnInlineList;  // null in a print copy
+  std::unique_ptr<TGIFImage> FOwnBackgroundGif;
+  std::u16string FBackgroundKey;                // the name the background was requested with
+  bool FBackgroundCounted = false;              // the request counted a use in the cache
+  bool FLButtonDown = false;                    // the left button is down over the document
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 //
 // Width percentages of cells, columns and tables are in tenths of a percent (1000 = 100 %); row
 // and cell height percentages are whole percents.
+//
+// The bodies are split by subject: ThtmlTable.cpp (creation, the grid, layout, positions, hit
+// tests), TableCells.cpp (cells and rows), TableWidths.cpp (column widths), TableHeights.cpp
+// (row heights), TableDraw.cpp (painting and print slices), TTableBlock.cpp (the two blocks).
 
 #include <memory>
 #include <string>
@@ -21,7 +25,9 @@ namespace engine {
 
 class TAttributeList;
 class TBitmap;
+class TDocContext;
 class TImageObj;
+class TLayoutDump;
 class TProperties;
 
 enum class TRowType { THead, TBody, TFoot };
@@ -32,11 +38,30 @@ struct TTablePartRec {
   int PartStart = 0, PartHeight = 0, FootHeight = 0;
 };
 
+// Limits on hostile tables. What each one cuts:
+// - COLSPAN above TableMaxColSpan and ROWSPAN above TableMaxRowSpan are read as those limits.
+// - A table holds at most TableMaxPlaceholders placeholder slots (the grid positions that
+//   spanning cells cover). Spans that would need more are shortened: a COLSPAN to the
+//   placeholders left, a ROWSPAN to the rows that could still be filled.
+// - Tables nested deeper than TableMaxNestLevel (counting the outermost as 1) are neither laid
+//   out nor painted: they take no space and show nothing.
+// - Lengths (widths, heights, paddings, borders, sums of columns and rows) are kept within
+//   +-TableMaxLength pixels, so that no sum of a few of them leaves 32 bits.
+inline constexpr int TableMaxColSpan = 1000;
+inline constexpr int TableMaxRowSpan = 65534;
+inline constexpr int TableMaxPlaceholders = 50000;
+inline constexpr int TableMaxNestLevel = 32;
+inline constexpr int TableMaxLength = 268435455;
+
 class TCellObj {
  public:
   TCellObj(TSectionList* Master, AlignmentType AVAlign, TAttributeList* Attr, TProperties* Prop);
   TCellObj(TSectionList* AMasterList, const TCellObj& T);  // print copy
   ~TCellObj();
+  // A placeholder for a grid position covered by a spanning cell: ColSpan 0, vertical
+  // alignment top, no attributes. NB: a placeholder has no content list (Cell is null), which
+  // keeps wide spans cheap; nothing of it is laid out, painted or hit.
+  static std::unique_ptr<TCellObj> Placeholder(int ARowSpan);
 
   int ColSpan = 1, RowSpan = 1;    // RowSpan 0 (or ColSpan 0) marks a placeholder
   int Wd = 0, Ht = 0;              // slot size, one cell spacing included
@@ -58,13 +83,32 @@ class TCellObj {
   std::unique_ptr<TImageObj> BGImage;
   std::unique_ptr<TBitmap> TiledImage, TiledMask, FullBG;
   TMarginArray MargArray{};
-  TVMarginArray MargArrayO{};
+  // The box as specified, before conversion; only cells made from properties have one (NB: a
+  // placeholder without it takes a third of the memory).
+  std::unique_ptr<TVMarginArray> MargArrayO;
   bool NoMask = false;
   bool BreakBefore = false, BreakAfter = false, KeepIntact = false;
 
+  bool IsPlaceholder() const { return ColSpan == 0 || !Cell; }
+  bool HasContent() const { return Cell && Cell->Count() > 0; }
+
+  // Table padding for paddings not given, a frame of at least one pixel in a bordered table,
+  // the horizontal and vertical extras, and the row's background image when the cell has none.
   void InitializeCell(int TablePadding, const std::u16string& BkImageName, const PtPositionRec& APRec, bool Border);
+  // Lays the content out at its final place in a row that starts at Y (vertical alignment).
   void DrawLogic2(TCanvas& Canvas, int Y, int CellSpacing, int& Curs);
+  // Paints background, content and frame of the cell whose slot starts at canvas X and
+  // document Y.
   void Draw(TCanvas& Canvas, const TRect& ARect, int X, int Y, int CellSpacing, bool Border, TColor Light, TColor Dark);
+
+ private:
+  TCellObj() = default;
+  void ReadAttributes(TAttributeList& Attr, std::u16string& BkImageName);
+  void ReadProperties(TProperties& Prop, std::u16string& BkImageName);
+  void DrawBackground(TCanvas& Canvas, const TRect& ARect, const TRect& PadBox, int FT, int IH, bool Border);
+  void DrawBackgroundImage(TCanvas& Canvas, const TRect& PadBox, int FT, int IH);
+  void DrawFrame(TCanvas& Canvas, const TRect& BorderBox, const TRect& PadBox, int X, int YO, bool Border,
+                 TColor Light, TColor Dark);
 };
 
 // One row: its cells (entries may be null).
@@ -87,13 +131,25 @@ class TCellList {
   std::vector<std::unique_ptr<TCellObj>> Cells;
 
   int Count() const { return static_cast<int>(Cells.size()); }
+  // Appends a cell (null allowed); the row's page-break flags and heights pass to the cell.
   void Add(std::unique_ptr<TCellObj> CellObj);
+  // The row's background colour goes to every cell without one.
   void InitializeRow();
+  // Sets each cell's slot width from Widths and lays out the cells whose RowSpan is Span;
+  // returns the tallest of them. Desired is the height they would like, Spec tells whether a
+  // height was given, More whether cells with a larger RowSpan remain.
   int DrawLogic1(TCanvas& Canvas, const std::vector<int>& Widths, int Span, int CellSpacing, int AHeight, int Rows,
-                 int& Desired, int& Spec, bool& More);
+                 int& Desired, bool& Spec, bool& More);
+  // Lays every cell out at its final place in the row at Y.
   void DrawLogic2(TCanvas& Canvas, int Y, int CellSpacing, int& Curs);
+  // Paints the row at canvas X and document Y; returns the Y below it. While printing the row
+  // also decides where the page ends.
   int Draw(TCanvas& Canvas, TSectionList& MasterList, const TRect& ARect, const std::vector<int>& Widths, int X, int Y,
            int YOffset, int CellSpacing, bool Border, TColor Light, TColor Dark, int MyRow);
+
+ private:
+  // The printer's page-break rules for this row; false when the row is not drawn on this page.
+  bool PrintRowHere(TSectionList& MasterList, const TRect& ARect, int Y, int YOffset, int Spacing);
 };
 
 struct TColObj {
@@ -135,10 +191,24 @@ class ThtmlTable : public TSectionBase {
   std::unique_ptr<std::vector<TColObj>> ColInfo;
   std::vector<int> Widths, MaxWidths, MinWidths, Percents, Heights;
 
+  // A COL or COLGROUP column description.
   void DoColumns(int Width, bool AsPercent, AlignmentType VAlign, const std::u16string& Align);
+  // Normalises the grid once: placeholders for spans, spans cut to the grid, column widths of
+  // COL and COLGROUP given to the cells, one width entry per column.
   void AddDummyCells();
+  // Column requirements of the proportional algorithm (percentages, spans), for a table
+  // TheWidth wide (0: unknown).
   void GetWidths(TCanvas& Canvas, int& TotalMinWidth, int& TotalMaxWidth, int TheWidth);
+  // Column requirements of the fixed-width algorithm (cells with WIDTH in pixels).
   void GetMinMaxAbs(TCanvas& Canvas, int& TotalMinWidth, int& TotalMaxWidth);
+  // Final widths of the fixed-width algorithm for TablWidth pixels of columns.
+  void GetWidthsAbs(TCanvas& Canvas, int TablWidth, bool Specified);
+  // Final widths of a table whose width was given, when its minima fit.
+  void TableSpecifiedAndWillFit(int TheWidth);
+  // Final widths of a table without a given width, when its minima fit.
+  void TableNotSpecifiedAndWillFit(int TotalMinWidth, int TotalMaxWidth, int TheWidth);
+  // Row heights for a table AHeight high (0: no height given).
+  void FindRowHeights(TCanvas& Canvas, int AHeight);
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
   const char* ClassName() const override { return "ThtmlTable"; }
@@ -157,6 +227,26 @@ class ThtmlTable : public TSectionBase {
   bool CursorToXY(TCanvas* Canvas, int Cursor, int& X, int& Y) override;
   bool GetChAtPos(int Pos, char16_t& Ch, TSectionBase*& Obj) override;
   void MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) override;
+  // The table's line, then "row R" and "cell C x=X y=Y w=W h=H" (the border box at the last
+  // layout) with each cell's items beneath.
+  void Dump(TLayoutDump& D) const override;
+
+ private:
+  void ReadAttributes(TAttributeList& Attr, const TDocContext& Context);
+  void FinalWidths(TCanvas& Canvas, int OwnerWidth);
+  void PlaceRows(TCanvas& Canvas, int Y, int& Curs);
+  void DrawTable(TCanvas& Canvas, const TRect& ARect, int X, int Y);
+  void DrawTableP(TCanvas& Canvas, const TRect& ARect, int X, int Y);
+  void DrawRows(TCanvas& Canvas, const TRect& ARect, int FirstRow, int EndRow, int Y);
+  void DrawPartState(TCanvas& Canvas, const TRect& ARect, int Y, int TopBorder, int BottomBorder);
+  void DrawBodyAndBreak(TCanvas& Canvas, const TRect& ARect, int Y, int TopBorder, int BottomBorder);
+  void NextPrintPart(int Y, int TopBorder, int BottomBorder);
+  // The cell whose slot holds the document point, or null (hit tests).
+  TCellObj* CellAt(int X, int Y) const;
+  // The empty layout of a table nested too deeply.
+  int LayOutAsEmpty(int X, int Y, int& MaxWidth, int& Curs);
+
+  bool FTooDeep = false;  // the last layout found the table nested too deeply
 };
 
 class TTableBlock : public TBlock {
@@ -175,6 +265,8 @@ class TTableBlock : public TBlock {
   bool TableBorder = false;
   int TableIndent = 0;
 
+  // The width of the table inside a caption block (margins cleared, ExtMarg the caption
+  // block's side margins); returns it with paddings and borders.
   int FindWidth1(TCanvas& Canvas, int AWidth, int ExtMarg);
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
@@ -186,6 +278,14 @@ class TTableBlock : public TBlock {
   void AddSectionsToList() override;
   void DrawBlockBorder(TCanvas& Canvas, const TRect& ORect, const TRect& IRect) override;
   int FindWidth(TCanvas& Canvas, int AWidth, int AHeight, int AutoCount) override;
+
+ private:
+  void ReadAttributes(TAttributeList& Attr, bool PropFloats);
+  void TakeCssWidth();
+  // The width from WIDTH (percentage of AWidth, capped at PctCap, or pixels) less Sides and
+  // raised to the table's minimum; 0 without WIDTH.
+  int WidthFromAttr(TCanvas& Canvas, int AWidth, int PctCap, int LeftSide, int RightSide);
+  int WidthFromContent(TCanvas& Canvas, int Allow);
 };
 
 class TTableAndCaptionBlock : public TBlock {
@@ -200,6 +300,7 @@ class TTableAndCaptionBlock : public TBlock {
   std::string TableID;
 
   void SetCaptionBlock(TBlock* CB);
+  // The caption wrapper is not used: the table block answers the table's ID.
   void CancelUsage();
 
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;

@@ -38,6 +38,10 @@ class TFakeHost : public TDocumentHost {
     Activated.push_back({url, target, linkText});
   }
   void ControlEnter(int documentY) override { ControlEnters.push_back(documentY); }
+  void ShowError(const std::string& message) override { Errors.push_back(message); }
+  std::u16string HTMLExpandFilename(const std::u16string& name) const override { return ExpandPrefix + name; }
+  const std::string* ImageWaitStream() const override { return &WaitStream; }
+  void CopyTextToClipboard(const std::u16string& text) override { Clipboard.push_back(text); }
 
   // Fires every enabled timer once; returns how many fired.
   int FireTimers();
@@ -65,6 +69,10 @@ class TFakeHost : public TDocumentHost {
   };
   std::vector<TActivation> Activated;
   std::vector<int> ControlEnters;
+  std::vector<std::string> Errors;          // messages of items dropped from layout
+  std::u16string ExpandPrefix;              // what expanding a file name puts in front
+  std::string WaitStream = "wait";          // the program's "wait" answer to image requests
+  std::vector<std::u16string> Clipboard;    // texts put on the clipboard
 
  private:
   template <class T, class List>

@@ -31,8 +31,8 @@ void InitializeDefault(TStyleList& list, int pointSize = 12, bool underline = tr
 
 const TPropValue& ValueOf(const TStyleList& list, std::u16string_view key, PropIndices index) {
   static const TPropValue none;
-  const TProperties* p = list.FindProp(key);
-  return p ? p->Props[index] : none;
+  const TRuleProps* p = list.FindProp(key);
+  return p ? (*p)[index] : none;
 }
 
 std::vector<std::u16string> Keys(const TStyleList& list) {
@@ -98,15 +98,19 @@ TEST(StyleList, DefaultSheetEntries) {
   }
   EXPECT_EQ(list.Count(), 47);
   ASSERT_NE(list.DefProp, nullptr);
-  EXPECT_EQ(list.DefProp, list.FindProp(u"default"));
+  // The base set holds the default entry's values, with the default font and character set.
+  const TRuleProps* def = list.FindProp(u"default");
+  ASSERT_NE(def, nullptr);
+  for (int i = 0; i < PropCount; ++i) EXPECT_EQ(list.DefProp->Props.V[i], (*def)[PropAt(i)]) << i;
+  EXPECT_EQ(list.DefProp->PropTag, u"default");
   EXPECT_EQ(list.DefProp->DefFontname, u"Times New Roman");
   EXPECT_EQ(list.DefProp->Charset, DEFAULT_CHARSET);
   EXPECT_EQ(context.DefPointSize, 12);
-  for (const char16_t* key : {u"default", u"pre", u"tt", u"h1"}) EXPECT_EQ(list.FindProp(key)->PropTag, key);
-  const TProperties* null = list.FindProp(u"null");
+  const TRuleProps* null = list.FindProp(u"null");
   ASSERT_NE(null, nullptr);
+  EXPECT_EQ(null->DeclaredCount(), 0);
   for (int i = 0; i < PropCount; ++i) {
-    const TPropValue& v = null->Props.V[i];
+    const TPropValue& v = (*null)[PropAt(i)];
     EXPECT_TRUE(v.IsEmpty() || v.Is(IntNull) || (i == Ord(ZIndex) && v.Is(0))) << i;
   }
 }
@@ -189,12 +193,12 @@ TEST(StyleList, StoringRules) {
     list.AddModifyProp(u"div.x", c.prop, c.value);
     // A known property always makes the entry, even when its value is dropped.
     ASSERT_EQ(list.Count(), 1);
-    const TProperties* p = list.FindProp(u"div.x");
+    const TRuleProps* p = list.FindProp(u"div.x");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->PropTag, u"div.x");
+    EXPECT_EQ(list.begin()->first, u"div.x");
     TProperties created(context);
     for (const auto& [index, value] : c.expected) created.Props[index] = value;
-    for (int i = 0; i < PropCount; ++i) EXPECT_EQ(p->Props.V[i], created.Props.V[i]) << i;
+    for (int i = 0; i < PropCount; ++i) EXPECT_EQ((*p)[PropAt(i)], created.Props.V[i]) << i;
   }
 }
 
@@ -358,8 +362,8 @@ TEST_F(MatchTest, TheSixteenKeysInOrder) {
     SCOPED_TRACE(n);
     Styles.Clear();
     for (std::size_t k = 0; k < n; ++k) {
-      auto set = std::make_unique<TProperties>(Context);
-      set->Props[LetterSpacing] = std::u16string(u"k") + std::u16string(1, char16_t(u'a' + k));
+      TRuleProps set;
+      set.Set(LetterSpacing, std::u16string(u"k") + std::u16string(1, char16_t(u'a' + k)));
       Styles.AddObject(keys[k], std::move(set));
     }
     TProperties& a = Open({u"a.c#x:link"});

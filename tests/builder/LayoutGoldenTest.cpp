@@ -19,6 +19,7 @@ std::string LayoutDump(const TGoldenCase& c) {
 
 VELLORIN_LAYOUT_AREA(BuilderLayoutGolden, "builder");
 VELLORIN_LAYOUT_AREA(BlocksLayoutGolden, "blocks");
+VELLORIN_LAYOUT_AREA(ObjectsLayoutGolden, "objects");
 
 }  // namespace
 }  // namespace engine::test

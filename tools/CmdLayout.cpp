@@ -324,7 +324,11 @@ int RunRender(const std::vector<std::string>& args) {
   std::string message;
   if (!doc.Load(message)) return Fail(message);
   int height = 0;
-  {
+  if (o.FixedFonts) {
+    // Laid out as layout --fonts fixed lays out, so that the picture shows the dump's boxes.
+    TFakeCanvas canvas;
+    height = doc.Layout(canvas, o.Width);
+  } else {
     QImage scratch(16, 16, QImage::Format_RGB32);
     QPainter painter(&scratch);
     TQtCanvas canvas(painter);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,12 @@ class TToolHost : public TDocumentHost {
   void ShowError(const std::string& message) override {
     std::fprintf(stderr, "vellorin-tool: %s\n", message.c_str());
   }
+  // Pictures are found as the document's own links are (relative to its folder).
+  std::u16string HTMLExpandFilename(const std::u16string& name) const override {
+    return Expand ? Expand(name) : name;
+  }
+
+  std::function<std::u16string(const std::u16string&)> Expand;
 
  private:
   QWidget* Panel;
@@ -202,7 +209,7 @@ class TScreen {
     if (FPanel) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   TDocContext& Context() { return FFakeContext ? *FFakeContext : *FContext; }
-  TDocumentHost& Host() { return *FHost; }
+  TToolHost& Host() { return *FHost; }
   QWidget* Panel() { return FPanel.get(); }
 
  private:
@@ -223,6 +230,8 @@ class TToolDocument {
     Document.ExpandName = [this](const std::u16string& src) {
       return MultiByteToWide(CP_UTF8, Host.HTMLExpandFilename(WideToMultiByte(CP_UTF8, src)));
     };
+    screen.Host().Expand = Document.ExpandName;
+    FScreen = &screen;
     Document.SetFonts(u"Times New Roman", u"Courier New", DefFontSize, DefFontColor, DefHotSpotColor,
                       DefVisitedLinkColor, DefOverLinkColor, DefBackground, false, true, DEFAULT_CHARSET,
                       DefMarginHeight, DefMarginWidth);
@@ -245,10 +254,15 @@ class TToolDocument {
     return Document.DoLogic(canvas, 0, width, 0, 0, scrollWidth, curs);
   }
 
+  ~TToolDocument() { FScreen->Host().Expand = nullptr; }
+
   TFileBuilderHost Host;
   TStringBitmapList Images;
   TSectionList Document;
   THeadInfo Head;
+
+ private:
+  TScreen* FScreen = nullptr;
 };
 
 int Fail(const std::string& message) {
@@ -310,7 +324,11 @@ int RunRender(const std::vector<std::string>& args) {
   std::string message;
   if (!doc.Load(message)) return Fail(message);
   int height = 0;
-  {
+  if (o.FixedFonts) {
+    // Laid out as layout --fonts fixed lays out, so that the picture shows the dump's boxes.
+    TFakeCanvas canvas;
+    height = doc.Layout(canvas, o.Width);
+  } else {
     QImage scratch(16, 16, QImage::Format_RGB32);
     QPainter painter(&scratch);
     TQtCanvas canvas(painter);

@@ -92,6 +92,19 @@ TEST_F(ToolRender, PictureAgreesWithTheDump) {
   EXPECT_EQ(at(img.X + img.W + 1, img.Y + img.H / 2), 0xffffffu);
 }
 
+// With the fixed-advance fonts the picture is laid out as the dump is, whatever glyphs the
+// platform draws: the same height.
+TEST_F(ToolRender, FixedFontsLayOutAsTheDump) {
+  Write("fixed.html", "<h2>Heading</h2><p>" + std::string(60, 'w') + " " + std::string(30, 'v') + "<ul><li>x</ul>");
+  const std::string dump = RunTool({"layout", "--fonts", "fixed", "fixed.html"}, Dir);
+  const std::string head = "document width=800 height=";
+  ASSERT_EQ(dump.rfind(head, 0), 0u) << dump;
+  const int height = std::stoi(dump.substr(head.size()));
+  EXPECT_EQ(RunTool({"render", "--fonts", "fixed", "-o", "fixed.png", "fixed.html"}, Dir), std::to_string(height) + "\n");
+  QImage out(QString::fromStdString((Dir / "fixed.png").string()));
+  EXPECT_EQ(out.size(), QSize(800, height));
+}
+
 TEST_F(ToolRender, ShortPictureWithHeightLimit) {
   Write("long.html", "<p>a<p>b<p>c<p>d<p>e");
   const std::string rendered = RunTool({"render", "--height", "20", "-o", "long.png", "long.html"}, Dir);

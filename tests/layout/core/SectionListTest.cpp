@@ -904,8 +904,11 @@ class MarginTest : public DocTest {
                  5, 10);
     prop.CopyDefault(*doc.Styles->DefProp);
   }
+  // A block made outside the list: made in it, a block takes the bottom margin of the block
+  // before it into its own top margin (and leaves 0 there), so that the margins seen here would
+  // not be those of CheckLastBottomMargin alone.
   std::unique_ptr<TBlock> Block(bool bottomAuto, PositionType positioning = PositionType::posStatic) {
-    auto b = std::make_unique<TBlock>(&doc, prop, &cell, nullptr);
+    auto b = std::make_unique<TBlock>(&doc, prop, nullptr, nullptr);
     b->BottomAuto = bottomAuto;
     b->Positioning = positioning;
     b->MargArray[PropIndices::MarginBottom] = 14;

@@ -250,6 +250,10 @@ class TSection : public TSectionBase {
   // The object or control at a character position, or null.
   TFloatingObj* ObjectAt(int Posn) const;
   TFormControlObj* ControlAt(int Posn) const;
+  // Index of the first object (control) at or after a character position; Count() when none.
+  // The lists are in position order, so a line finds its own without walking the others.
+  int FirstObjectFrom(int Posn) const;
+  int FirstControlFrom(int Posn) const;
   // The places layout gave the section's objects (layout dump).
   const std::vector<TObjectPlace>& ObjectPlaces() const { return FPlaces; }
 

@@ -273,13 +273,32 @@ void TSection::AddFormControlChar(TFormControlObj* Control, int Index, bool NoBr
   if (NoBreak) Brk[Len - 1] = 'n';
 }
 
+int TSection::FirstObjectFrom(int Posn) const {
+  auto it = std::lower_bound(Images.Items.begin(), Images.Items.end(), Posn,
+                             [](const std::unique_ptr<TFloatingObj>& o, int p) { return o->Pos < p; });
+  return static_cast<int>(it - Images.Items.begin());
+}
+
+int TSection::FirstControlFrom(int Posn) const {
+  const auto& items = FormControls->Items;
+  auto it = std::lower_bound(items.begin(), items.end(), Posn,
+                             [](const TFormControlObj* c, int p) { return c->Pos < p; });
+  return static_cast<int>(it - items.begin());
+}
+
+// NB: found by position in the ordered list; should an object ever stand out of order, the
+// list is walked instead, so a placeholder still finds its object.
 TFloatingObj* TSection::ObjectAt(int Posn) const {
+  int i = FirstObjectFrom(Posn);
+  if (i < Images.Count() && Images[i]->Pos == Posn) return Images[i];
   for (const auto& obj : Images.Items)
     if (obj->Pos == Posn) return obj.get();
   return nullptr;
 }
 
 TFormControlObj* TSection::ControlAt(int Posn) const {
+  int i = FirstControlFrom(Posn);
+  if (i < FormControls->Count() && (*FormControls)[i]->Pos == Posn) return (*FormControls)[i];
   for (TFormControlObj* c : FormControls->Items)
     if (c->Pos == Posn) return c;
   return nullptr;

@@ -258,11 +258,12 @@ void TSection::LineExtents(TLineState& S, int End, bool NoChar, int& DHt, int& D
   }
   bool copy = ParentSectionList && ParentSectionList->IsCopy;
   // 4. Pictures and panels in the line.
-  for (const auto& obj : Images.Items) {
-    if (obj->Pos < S.PStart || obj->Pos >= End || obj->Floats()) continue;
+  for (int i = FirstObjectFrom(S.PStart); i < Images.Count() && Images[i]->Pos < End; ++i) {
+    TFloatingObj* obj = Images[i];
+    if (obj->Floats()) continue;
     int h = obj->ImageHeight + obj->VSpaceT + obj->VSpaceB;
     obj->DrawYY = S.Y;
-    if (auto* image = dynamic_cast<TImageObj*>(obj.get()); image && image->MyFormControl)
+    if (auto* image = dynamic_cast<TImageObj*>(obj); image && image->MyFormControl)
       image->MyFormControl->FYValue = S.Y;
     switch (obj->ObjAlign) {
       case AlignmentType::ATop: SA = std::max(SA, h - DHt); break;
@@ -283,8 +284,8 @@ void TSection::LineExtents(TLineState& S, int End, bool NoChar, int& DHt, int& D
     }
   }
   // 5. Form controls in the line.
-  for (TFormControlObj* c : FormControls->Items) {
-    if (c->Pos < S.PStart || c->Pos >= End) continue;
+  for (int i = FirstControlFrom(S.PStart); i < FormControls->Count() && (*FormControls)[i]->Pos < End; ++i) {
+    TFormControlObj* c = (*FormControls)[i];
     int h = c->Height(), v = c->VSpaceT + c->VSpaceB;
     switch (c->FormAlign) {
       case AlignmentType::ATop: SA = std::max(SA, h + v - DHt); break;

@@ -21,6 +21,7 @@ VELLORIN_LAYOUT_AREA(BuilderLayoutGolden, "builder");
 VELLORIN_LAYOUT_AREA(BlocksLayoutGolden, "blocks");
 VELLORIN_LAYOUT_AREA(ObjectsLayoutGolden, "objects");
 VELLORIN_LAYOUT_AREA(TablesLayoutGolden, "tables");
+VELLORIN_LAYOUT_AREA(TextLayoutGolden, "text");
 
 }  // namespace
 }  // namespace engine::test

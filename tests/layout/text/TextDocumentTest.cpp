@@ -21,14 +21,10 @@ class TextDocument : public TTextFixture, public ::testing::Test {
     Add(u"Hello world");
     Add(u"  ");
     Add(u"two");
-    auto s = NewSection();
-    Write(*s, u"see the ");
     url.URL = "link.htm";
     url.ID = 1;
     auto link = Props();
-    s->HRef(Symb::HRefSy, &Doc, &url, nullptr, *link);
-    Write(*s, u"link");
-    s->HRef(Symb::AEndSy, &Doc, &none, nullptr, *Props());
+    auto s = WithLink(u"see the ", u"link", u"", url, *link, true);
     Doc.Add(std::move(s), Source++);
     int sw = 0, curs = 0;
     Height = Doc.DoLogic(Canvas, 0, 100, 0, 0, sw, curs);
@@ -62,7 +58,7 @@ class TextDocument : public TTextFixture, public ::testing::Test {
     return buffer;
   }
 
-  TUrlTarget url, none;
+  TUrlTarget url;
   int Height = 0, ScrollWidth = 0;
 };
 

@@ -351,14 +351,7 @@ TEST_F(TextDraw, APrintCopyTellsWhereEachLinkWasPrinted) {
   url.URL = "a.htm";
   url.Target = "main";
   url.ID = 4;
-  TUrlTarget none;
-  auto s = NewSection();
-  Add(*s, u"go ");
-  s->HRef(Symb::HRefSy, &Doc, &url, nullptr, *link);
-  Add(*s, u"there");
-  s->HRef(Symb::AEndSy, &Doc, &none, nullptr, *Props());
-  Add(*s, u" now");
-  s->ProcessText(0);
+  auto s = WithLink(u"go ", u"there", u" now", url, *link);
   Doc.IsCopy = true;
   Doc.LinkPage = 3;
   struct Drawn { int page; std::string url, target; TRect r; };

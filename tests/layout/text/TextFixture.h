@@ -17,6 +17,7 @@
 #include "layout/TSectionList.h"
 #include "platform/fake/FakeCanvas.h"
 #include "platform/fake/FakeFontSystem.h"
+#include "reader/Symb.h"
 #include "reader/TokenObj.h"
 #include "styles/TProperties.h"
 
@@ -69,6 +70,22 @@ class TTextFixture {
     TokenObj t;
     for (char16_t c : Text) t.AddUnicodeChar(c, Source++);
     S.AddTokenObj(t);
+  }
+
+  // A section of Before, a link to Url over LinkText in the font of LinkProp, and After (the
+  // link's run is Fonts[1]); closed unless Open.
+  std::unique_ptr<TSection> WithLink(std::u16string_view Before, std::u16string_view LinkText,
+                                     std::u16string_view After, TUrlTarget& Url, TProperties& LinkProp,
+                                     bool Open = false) {
+    auto s = NewSection();
+    Add(*s, Before);
+    s->HRef(Symb::HRefSy, &Doc, &Url, nullptr, LinkProp);
+    Add(*s, LinkText);
+    TUrlTarget none;
+    s->HRef(Symb::AEndSy, &Doc, &none, nullptr, *Props());
+    Add(*s, After);
+    if (!Open) s->ProcessText(0);
+    return s;
   }
 
   TBoxObj* AddBox(TSection& S, int W, int H, AlignmentType Align, int HSpace = 0, int VSpace = 0) {

@@ -201,15 +201,8 @@ TEST_F(TextPositions, LinksUnderThePoint) {
   url.URL = "there.htm";
   url.Target = "_top";
   url.ID = 7;
-  TUrlTarget none;
   IMgr.Reset(10, 810);
-  auto s = NewSection();
-  Add(*s, u"go ");
-  s->HRef(Symb::HRefSy, &Doc, &url, nullptr, *link);
-  Add(*s, u"there");
-  s->HRef(Symb::AEndSy, &Doc, &none, nullptr, *Props());
-  Add(*s, u" now");
-  s->ProcessText(0);
+  auto s = WithLink(u"go ", u"there", u" now", url, *link);
   int maxWidth = 0, curs = 0;
   s->DrawLogic(Canvas, 10, 20, 0, 0, 800, 0, 0, IMgr, maxWidth, curs);
   s->Draw1(Canvas, TRect{0, 0, 800, 600}, IMgr, 10, 0, 0);

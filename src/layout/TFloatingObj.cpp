@@ -82,6 +82,13 @@ void StyleSize(const TPropValue& Written, int Converted, int None, int& Spec, bo
   }
 }
 
+// A margin and a border width added without leaving 32 bits (a border of IntNull adds nothing).
+int AddSpace(int Margin, int Border) {
+  if (Border == IntNull) return Margin;
+  long long sum = static_cast<long long>(Margin) + Border;
+  return static_cast<int>(std::clamp<long long>(sum, -MaxObjectLength, MaxObjectLength));
+}
+
 }  // namespace
 
 void TFloatingObj::ProcessProperties(TProperties& Prop) {
@@ -106,11 +113,15 @@ void TFloatingObj::ProcessProperties(TProperties& Prop) {
   if (m[MarginTop] != IntNull) VSpaceT = m[MarginTop];
   if (m[MarginBottom] != IntNull) VSpaceB = m[MarginBottom];
   if (Prop.GetBorderStyle() != BorderStyleType::bssNone) {
-    HSpaceL += m[BorderLeftWidth];
-    HSpaceR += m[BorderRightWidth];
-    VSpaceT += m[BorderTopWidth];
-    VSpaceB += m[BorderBottomWidth];
+    HSpaceL = AddSpace(HSpaceL, m[BorderLeftWidth]);
+    HSpaceR = AddSpace(HSpaceR, m[BorderRightWidth]);
+    VSpaceT = AddSpace(VSpaceT, m[BorderTopWidth]);
+    VSpaceB = AddSpace(VSpaceB, m[BorderBottomWidth]);
   }
+  // NB: margins and borders of any size from a style sheet: the spacing is kept within
+  // +-MaxObjectLength, like the box, so that box and spacing add up within 32 bits.
+  for (int* space : {&HSpaceL, &HSpaceR, &VSpaceT, &VSpaceB})
+    *space = std::clamp(*space, -MaxObjectLength, MaxObjectLength);
   // NB: "auto" asks for no size, which is 0 for a panel: -1 would be taken as a size there.
   StyleSize(vm[Width], m[Width], NoSpec(), SpecWidth, PercentWidth);
   StyleSize(vm[Height], m[Height], NoSpec(), SpecHeight, PercentHeight);

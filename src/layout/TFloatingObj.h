@@ -40,6 +40,11 @@ TBitmap* DefBitmap();
 TBitmap* ErrorBitmap();
 TBitmap* ErrorBitmapMask();
 
+// NB: a picture or panel is at most this many pixels wide or high (frame included), so that
+// its box, frame, spacing and place in a line add up without leaving 32 bits whatever size a
+// document asks for.
+inline constexpr int MaxObjectLength = 1 << 24;
+
 // NB: a floating object is the box the indent manager enters for a float (TFloatingBox).
 class TFloatingObj : public TIDObject, public TFloatingBox {
  public:

@@ -22,6 +22,9 @@ namespace engine {
 
 namespace {
 
+// The largest picture or ALT box inside a frame of the widest kind (10 pixels a side).
+constexpr int MaxInside = MaxObjectLength - 2 * 10;
+
 bool HasPercent(const TAttribute& A) { return A.Name.find('%') != std::string::npos; }
 
 // WIDTH or HEIGHT: a percentage from 0 to 100, or pixels; other percentages are ignored.
@@ -218,6 +221,8 @@ void TImageObj::WorkOutObjSize(int AvailableWidth, int AvailableHeight, int ImW,
     // A size taken from a substitute is worked out again at the next layout.
     ImageKnown = !SubstImage;
   }
+  ObjWidth = std::clamp(ObjWidth, 0, MaxInside);
+  ObjHeight = std::clamp(ObjHeight, 0, MaxInside);
 }
 
 void TImageObj::WorkOutAltBox(TCanvas& Canvas) {
@@ -245,6 +250,8 @@ void TImageObj::WorkOutAltBox(TCanvas& Canvas) {
     AltWidth = std::max(ObjWidth, 24);
     AltHeight = std::max(ObjHeight, 24);
   }
+  AltWidth = std::min(AltWidth, MaxInside);  // NB: an ALT text of millions of characters
+  AltHeight = std::min(AltHeight, MaxInside);
 }
 
 void TImageObj::DrawLogic(TSectionList* SectionList, TCanvas& Canvas, TFontObj* FO, int AvailableWidth,

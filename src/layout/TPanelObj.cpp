@@ -134,9 +134,9 @@ void TPanelObj::DrawLogic(TSectionList*, TCanvas&, TFontObj*, int AvailableWidth
     ImageKnown = true;
   }
   // NB: a control of no width or height (the host may make one) scales to nothing, not to -1;
-  // no box is narrower than nothing.
-  ImageWidth = std::max(0, ImageWidth);
-  ImageHeight = std::max(0, ImageHeight);
+  // no box is narrower than nothing nor larger than MaxObjectLength.
+  ImageWidth = std::clamp(ImageWidth, 0, MaxObjectLength);
+  ImageHeight = std::clamp(ImageHeight, 0, MaxObjectLength);
   if (!IsCopy && Panel && ImageWidth >= 1 && ImageHeight >= 1)
     Panel->SetBounds(Panel->Left(), Panel->Top(), ImageWidth, ImageHeight);
 }

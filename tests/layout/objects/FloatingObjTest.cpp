@@ -309,6 +309,7 @@ TEST(PanelSize, FromTheRequestAndTheControl) {
       {"a height of 0% is ignored", {{HeightSy, "0%"}}, 400, 30, 20, true},
       {"a percentage of the height", {{HeightSy, "50%"}}, 400, 15, 10, false},
       {"a negative width is no width", {{WidthSy, "-8"}, {HeightSy, "10"}}, 400, 0, 10, true},
+      {"a width beyond any page is cut", {{WidthSy, "2147483647"}}, 400, MaxObjectLength, 20, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -134,6 +134,9 @@ TEST(ImageSize, FromTheRequestAndTheImage) {
       {"percent width, pixel height", {{WidthSy, "50%"}, {HeightSy, "20"}}, 100, 20, 100, 20, false},
       {"both percentages", {{WidthSy, "25%"}, {HeightSy, "50%"}}, 50, 50, 50, 50, false},
       {"a width of 150% is ignored", {{WidthSy, "150%"}}, 40, 20, 40, 20, true},
+      // Sizes beyond any page are cut, so that box, frame and spacing still add up.
+      {"a width beyond any page", {{WidthSy, "2147483647"}, {BorderSy, "10"}}, MaxObjectLength - 20,
+       MaxObjectLength - 20, MaxObjectLength, MaxObjectLength, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

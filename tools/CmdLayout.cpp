@@ -33,6 +33,7 @@
 #include "platform/fake/FakeCanvas.h"
 #include "platform/fake/FakeFontSystem.h"
 #include "platform/fake/FakeWidgets.h"
+#include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFontSystem.h"
 #include "platform/qt/QtWidgets.h"
@@ -191,6 +192,7 @@ class TScreen {
   // Fixed: the fixed-advance fonts and recording controls; else the platform's fonts and
   // Qt widgets on an unshown panel Width pixels wide.
   TScreen(bool fixed, int width) {
+    UseQtBitmapReader();  // BMP pictures are read as the program reads them
     if (fixed) {
       FFakeContext = std::make_unique<TFakeDocContext>();
       FHost = std::make_unique<TToolHost>(nullptr);

@@ -6,6 +6,7 @@
 #include "builder/THtmlBuilder.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -788,7 +789,8 @@ void THtmlBuilder::DoLists(Symb Sym, const SymbSet& TermSet) {
         if (sy == LISy)
           if (const TAttribute* v = R.Attributes.Find(ValueSy); v && v->Value != 0) lineCount = v->Value;
         DoListItem(Sym, sy, lineCount, index, plain, TermSet);
-        ++lineCount;
+        // NB: START and VALUE may be as large as an int holds; the count stops there.
+        if (lineCount < std::numeric_limits<int>::max()) ++lineCount;
         break;
       case AddressSy: case BlockQuoteSy:
         DoDivEtc(sy, TermSet);

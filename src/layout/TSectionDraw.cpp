@@ -212,6 +212,7 @@ void TSection::DrawTheText(TCanvas& Canvas, TDrawState& D, LineRec& LR, bool Pai
     n = std::min(n, 32000);
     bool endsLine = pos + n == end;
     cpx = DrawPiece(Canvas, D, LR, pos, n, cpx, *fo, inverted, endsLine, pre, Paint);
+    onlyFloats = false;  // a float after text was placed below this line
     pos += n;
   }
   // The caret after the last character of the document.

@@ -1,6 +1,6 @@
 // Form controls as real Qt widgets on a paint panel, under Xvfb: typing into a text field and
 // submitting, clicking radio buttons and list items, a hard-wrapped text area, and a picture
-// of a form with every kind of control.
+// of a form with every kind of control, alone and in the text of a document.
 //
 // The controls are placed on the panel by hand, one below the other, as a text section would
 // place them in its lines.
@@ -12,8 +12,10 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QBuffer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +26,9 @@
 #include <QWidget>
 
 #include "FormTestDoc.h"
+#include "images/TStringBitmapList.h"
+#include "layout/TFloatingObj.h"
+#include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFontSystem.h"
 #include "platform/qt/QtWidgets.h"
 
@@ -255,6 +260,104 @@ TEST_F(FormWindowTest, PictureOfAFormWithEveryKindOfControl) {
     EXPECT_TRUE(painted);
   }
   EXPECT_EQ(controls, 13);
+}
+
+// The viewer's paint panel: it paints the document; the controls are its child widgets.
+class TDocumentPanel : public QWidget {
+ public:
+  TSectionList* Doc = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!Doc) return;
+    TQtCanvas canvas(painter);
+    Doc->Draw(canvas, TRect{0, 0, width(), height()}, width(), 0, 0, 0, 0);
+  }
+};
+
+// A 64 x 24 picture for the image input, as PNG bytes.
+std::string GoButtonPng() {
+  QImage image(64, 24, QImage::Format_RGB32);
+  image.fill(QColor(40, 120, 40));
+  QPainter painter(&image);
+  painter.setPen(Qt::white);
+  painter.drawText(image.rect(), Qt::AlignCenter, "GO");
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+TEST(FormDocumentPicture, EveryKindOfControlIsPlacedInTheTextOfItsDocument) {
+  TDocumentPanel panel;
+  panel.resize(640, 330);
+  panel.setWindowTitle("A form in a document");
+  TQtFontSystem fonts;
+  TQtTestHost host(&panel);
+  TDocContext cacheContext{&fonts};
+  TStringBitmapList cache{cacheContext};  // outlives the document's pictures
+  TFormTestDoc d(&host, &fonts);
+  std::string png = GoButtonPng();
+  d.Doc->BitmapList = &cache;
+  d.Doc->GetImage = [&](const std::u16string&, const std::string*& stream) { stream = &png; };
+  d.KeepText = true;
+  auto made = d.Build(
+      "<form action=/order>Name <input name=name value='Ada Lovelace'> Password <input type=password name=pw "
+      "value=secret> Gift wrap <input type=checkbox name=wrap checked> Size: small <input type=radio name=size "
+      "value=s checked> large <input type=radio name=size value=l> Colour <select name=colour><option>Green"
+      "<option>Blue</select> Extras <select name=extras multiple size=3><option>Card<option selected>Ribbon"
+      "<option>Box</select> Note <textarea name=note rows=3 cols=18>Please deliver\nafter noon</textarea> "
+      "Photo <input type=file name=photo> Order <input type=image name=go src=go.png alt=Go> "
+      "<input type=submit name=send value=Send> <input type=reset> <input type=button value=Help>"
+      "<input type=hidden name=shop value=7></form>");
+  ASSERT_EQ(made.size(), 15u);
+  d.Doc->Add(std::move(d.Section), 0);
+  panel.Doc = d.Doc.get();
+
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter measuring(&scratch);
+  TQtCanvas measure(measuring);
+  int scrollWidth = 0, curs = 0;
+  int height = d.Doc->DoLogic(measure, 0, panel.width(), panel.height(), 0, scrollWidth, curs);
+  measuring.end();
+  EXPECT_LE(height, panel.height());
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QApplication::processEvents();
+  QImage picture = panel.grab().toImage();
+  picture.save("forms-in-a-document.png");
+
+  // The section put every control with a widget on the panel, in the order of the text
+  // (left to right within a line, lines downwards), and none overlaps another.
+  std::vector<QRect> placed;
+  for (TFormControlObj* c : made) {
+    QWidget* w = c->GetControl() ? QtWidgetOf(*c->GetControl()) : nullptr;
+    if (!w || dynamic_cast<TImageFormControlObj*>(c)) continue;
+    SCOPED_TRACE(c->FName);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+    if (!placed.empty()) {
+      const QRect& before = placed.back();
+      EXPECT_TRUE(w->geometry().left() >= before.right() || w->geometry().top() >= before.bottom())
+          << "after " << before.x() << "," << before.y();
+    }
+    for (const QRect& other : placed) EXPECT_FALSE(other.intersects(w->geometry()));
+    placed.push_back(w->geometry());
+  }
+  EXPECT_EQ(placed.size(), 13u);
+  // The image input's picture is in the text too, drawn by the document.
+  auto* image = dynamic_cast<TImageFormControlObj*>(made[10]);
+  ASSERT_TRUE(image && image->MyImage);
+  int greens = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixelColor(x, y) == QColor(40, 120, 40)) ++greens;
+  EXPECT_GT(greens, 64 * 24 / 2);
+  panel.hide();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -477,6 +478,15 @@ class TQtCombo : public TQtControl<TListControl, QComboBox> {
   void SetTopIndex(int) override {}
   void SetBorder(bool border) override {
     if (FWidget) FWidget->setFrame(border);
+  }
+  int FrameWidth() const override {
+    if (!FWidget) return 0;
+    QStyleOptionComboBox option;
+    option.initFrom(FWidget);
+    option.editable = false;
+    option.frame = FWidget->hasFrame();
+    QSize bare = FWidget->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, 0), FWidget);
+    return std::max(0, bare.width() - QtScrollBarWidth());
   }
 };
 

@@ -147,7 +147,9 @@ TEST_F(FormWindowTest, FocusAndBlurReachTheDocument) {
   made[0]->FYValue = 42;
   auto* a = WidgetOf<QLineEdit>(made[0]);
   auto* b = WidgetOf<QLineEdit>(made[1]);
+  // Focus moves only inside the active window: the test waits until the panel is one.
   Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
   a->setFocus();
   QApplication::processEvents();
   QTest::keyClicks(a, "x");

@@ -359,6 +359,26 @@ TEST(FormDocumentPicture, EveryKindOfControlIsPlacedInTheTextOfItsDocument) {
     for (int x = 0; x < picture.width(); ++x)
       if (picture.pixelColor(x, y) == QColor(40, 120, 40)) ++greens;
   EXPECT_GT(greens, 64 * 24 / 2);
+
+  // Scrolled out of view, the controls wait left of the panel, still shown so that the Tab
+  // key reaches them; scrolled back, they return to their places.
+  d.Doc->SetYOffset(height + 50);
+  panel.repaint();
+  for (TFormControlObj* c : made) {
+    if (TControl* control = c->GetControl()) {
+      SCOPED_TRACE(c->FName);
+      EXPECT_EQ(control->Left(), -4000);
+      EXPECT_TRUE(control->Visible());
+    }
+  }
+  d.Doc->SetYOffset(0);
+  panel.repaint();
+  std::vector<QRect> back;
+  for (TFormControlObj* c : made) {
+    QWidget* w = c->GetControl() ? QtWidgetOf(*c->GetControl()) : nullptr;
+    if (w && !dynamic_cast<TImageFormControlObj*>(c)) back.push_back(w->geometry());
+  }
+  EXPECT_EQ(back, placed);
   panel.hide();
 }
 

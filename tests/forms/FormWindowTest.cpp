@@ -28,6 +28,7 @@
 #include "FormTestDoc.h"
 #include "images/TStringBitmapList.h"
 #include "layout/TFloatingObj.h"
+#include "platform/fake/FakeCanvas.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFontSystem.h"
 #include "platform/qt/QtWidgets.h"
@@ -160,6 +161,26 @@ TEST_F(FormWindowTest, FocusAndBlurReachTheDocument) {
   EXPECT_TRUE(made[1]->Active);
   ASSERT_FALSE(Host.ControlEnters.empty());
   EXPECT_EQ(Host.ControlEnters.front(), 42);
+}
+
+TEST_F(FormWindowTest, TheTabKeyVisitsTabIndexesFirstThenTheRestInDocumentOrder) {
+  auto made = Show("<input name=a><input name=b tabindex=2><input name=c><input name=d tabindex=1>"
+                   "<input name=e>");
+  // The document hands out the tab order as it lays itself out.
+  TFakeCanvas canvas;
+  int scrollWidth = 0, curs = 0;
+  Doc.Doc->DoLogic(canvas, 0, Panel.width(), Panel.height(), 0, scrollWidth, curs);
+  Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
+  WidgetOf<QLineEdit>(made[3])->setFocus();
+  QApplication::processEvents();
+  std::string visited;
+  for (int i = 0; i < 6; ++i) {
+    for (TFormControlObj* c : made)
+      if (WidgetOf<QLineEdit>(c)->hasFocus()) visited += c->FName;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(visited, "dbaced");
 }
 
 TEST_F(FormWindowTest, RadioButtonsOfAGroupStayExclusive) {

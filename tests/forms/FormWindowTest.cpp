@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -181,6 +182,21 @@ TEST_F(FormWindowTest, TheTabKeyVisitsTabIndexesFirstThenTheRestInDocumentOrder)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
   EXPECT_EQ(visited, "dbaced");
+}
+
+TEST_F(FormWindowTest, ArrowKeysOnACheckBoxGoToTheViewerAndLeaveTheFocus) {
+  auto made = Show("<input type=checkbox name=c><input name=next>");
+  auto* check = WidgetOf<QCheckBox>(made[0]);
+  ASSERT_NE(check, nullptr);
+  Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
+  check->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(check, Qt::Key_Down);
+  QTest::keyClick(check, Qt::Key_Right);
+  EXPECT_TRUE(check->hasFocus());
+  EXPECT_FALSE(check->isChecked());
+  EXPECT_EQ(Host.KeysForwarded, (std::vector<TKey>{TKey::Down, TKey::Right}));
 }
 
 TEST_F(FormWindowTest, RadioButtonsOfAGroupStayExclusive) {

@@ -7,6 +7,7 @@
 #include "layout/IndentManager.h"
 #include "layout/TBlock.h"
 #include "layout/TSectionList.h"
+#include "layout/TSelTextCount.h"
 #include "platform/Canvas.h"
 #include "reader/TAttribute.h"
 #include "styles/StyleUtils.h"
@@ -95,7 +96,11 @@ std::unique_ptr<TSectionBase> THorzLine::CreateCopy(TSectionList* AMasterList) c
   return std::make_unique<THorzLine>(AMasterList, *this);
 }
 
-void THorzLine::CopyToClipboard() {}
+// A rule in the selection ends the line of text before it.
+void THorzLine::CopyToClipboard() {
+  TSelTextCount* cb = ParentSectionList != nullptr ? ParentSectionList->CB : nullptr;
+  if (cb != nullptr) cb->AddText(u"\r\n", 2);
+}
 
 int THorzLine::DrawLogic(TCanvas&, int X, int Y, int, int, int AWidth, int, int, IndentManager& IMgr, int& MaxWidth,
                          int& Curs) {

@@ -296,6 +296,9 @@ void TImageObj::Draw(TCanvas& Canvas, int X, int TopY, int YBaseline, TFontObj* 
   if (!doc) return;
   TopY -= doc->YOff;
   YBaseline -= doc->YOff;
+  // NB: the ALT text is written top-aligned; the line's text after the picture is written on
+  // its baseline, so the alignment is given back when the picture is done.
+  const TTextAlign savedAlign = Canvas.TextAlign();
 
   TGraphic* picture = DefBitmap();
   TBitmap* pictureMask = nullptr;
@@ -354,6 +357,7 @@ void TImageObj::Draw(TCanvas& Canvas, int X, int TopY, int YBaseline, TFontObj* 
     Canvas.SetPen(saved);
   }
   DrawFocus(Canvas, X, BoxTop(TopY, YBaseline, middleAlignTop, ImageHeight), FO);
+  Canvas.SetTextAlign(savedAlign);
 }
 
 // The focus of an image input or of the link the picture is in; a print copy reports the

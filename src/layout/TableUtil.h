@@ -80,8 +80,11 @@ class TNestGuard {
   TSectionList* FDoc;
 };
 
-// A cell background picture that could not be had. FIXME: recognise the error picture once
-// pictures expose it; until then a picture without an image counts as broken.
-inline bool IsBrokenImage(const TImageObj& image) { return image.Image == nullptr; }
+// A cell background picture that could not be had: it stands in with the error picture (or has
+// no image at all without waiting for one). A picture still awaited (the stand-in picture,
+// Missing) is kept: its image may come later.
+inline bool IsBrokenImage(const TImageObj& image) {
+  return image.Image == ErrorBitmap() || (image.Image == nullptr && !image.Missing);
+}
 
 }  // namespace engine::tablesupport

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "TableFixture.h"
+#include "images/TStringBitmapList.h"
 #include "layout/TFloatingObj.h"
 
 namespace engine::tabletest {
@@ -104,17 +105,29 @@ TEST_F(TableDraw, BackgroundPicture) {
   }
 }
 
-// A row's BACKGROUND goes to its cells without a picture of their own; a picture that cannot
-// be had is dropped at layout.
+// A row's BACKGROUND goes to its cells without a picture of their own. At layout a picture
+// that cannot be had (it stands in with the error picture) is dropped; one still awaited is
+// kept for its image to come.
 TEST_F(TableDraw, RowPictureGoesToTheCells) {
-  auto t = Make({{C(u"ab")}});
-  t->Rows[0]->BkImage = u"row.gif";
-  t->AddDummyCells();
-  TCellObj& cell = *t->Rows[0]->Cells[0];
-  ASSERT_NE(cell.BGImage, nullptr);
-  EXPECT_EQ(cell.BGImage->Source, u"row.gif");
-  LayOut(*t, 38);
-  EXPECT_EQ(cell.BGImage, nullptr);
+  for (bool awaited : {false, true}) {
+    SCOPED_TRACE(awaited ? "awaited" : "cannot be had");
+    Doc.MissingImages.clear();
+    if (awaited) Doc.MissingImages.push_back(TMissingImage{ImageCacheKey(u"row.gif"), nullptr});
+    auto t = Make({{C(u"ab")}});
+    t->Rows[0]->BkImage = u"row.gif";
+    t->AddDummyCells();
+    TCellObj& cell = *t->Rows[0]->Cells[0];
+    ASSERT_NE(cell.BGImage, nullptr);
+    EXPECT_EQ(cell.BGImage->Source, u"row.gif");
+    LayOut(*t, 38);
+    if (awaited) {
+      ASSERT_NE(cell.BGImage, nullptr);
+      EXPECT_EQ(cell.BGImage->Image, DefBitmap());
+    } else {
+      EXPECT_EQ(cell.BGImage, nullptr);
+    }
+  }
+  Doc.MissingImages.clear();
 }
 
 // A cell with a thin solid border of one colour gets a one-pixel frame.

@@ -244,7 +244,9 @@ void TComboFormControlObj::SetData(int, const std::string& V) {
 
 void TComboFormControlObj::SetHeightWidth(TCanvas&) {
   if (!FControl) return;
-  SizeControl(*FControl, PercentWidth, 10, ListWidth(), FHeight > 9 ? FHeight : FControl->Height());
+  // The room for the text and the arrow is the client width; the toolkit's frame comes on top.
+  int width = FWidth >= 10 ? FWidth : ClampExtent(std::int64_t(ListWidth()) + List()->FrameWidth());
+  SizeControl(*FControl, PercentWidth, 10, width, FHeight > 9 ? FHeight : FControl->Height());
 }
 
 // ---------------------------------------------------------------------------------------

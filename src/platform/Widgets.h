@@ -115,6 +115,9 @@ class TListControl : public TControl {
   virtual void SetSelected(int index, bool selected) = 0;
   virtual void SetTopIndex(int index) = 0;
   virtual void SetBorder(bool border) = 0;
+  // What the toolkit puts around the client area of a drop-down list beyond a scroll bar's
+  // width (its frame and the padding beside the text); 0 by default.
+  virtual int FrameWidth() const { return 0; }
   std::function<void()> OnChange;                      // the user changed the selection
 };
 

@@ -278,6 +278,20 @@ TEST(ControlSizes, EachKindIsSizedFromItsFontAndAttributes) {
   }
 }
 
+TEST(ControlSizes, DropDownHasRoomForItsLongestOptionAndArrowInsideTheToolkitFrame) {
+  TFormTestDoc d;
+  auto made = d.Build("<select><option>A<option>CCCC</select><select><option>A</select>");
+  Fake<TFakeList>(made[0])->Frame = 7;
+  made[1]->FWidth = 90;  // as a style would ask
+  Fake<TFakeList>(made[1])->Frame = 7;
+  int ownHeight = made[0]->Height();
+  d.SetSizes();
+  // scroll bar 16 (the arrow's room) + "CCCC" 64 + 10, then the frame.
+  EXPECT_EQ(made[0]->Width(), 16 + 64 + 10 + 7);
+  EXPECT_EQ(made[0]->Height(), ownHeight);
+  EXPECT_EQ(made[1]->Width(), 90);
+}
+
 TEST(ControlSizes, ListRowsFollowTheOptionCountUpToEight) {
   TFormTestDoc d;
   auto made = d.Build("<select multiple><option>a<option>b<option>c</select><select multiple>"

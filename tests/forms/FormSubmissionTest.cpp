@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "FormTestDoc.h"
+#include "builder/DocumentFile.h"
+#include "builder/THtmlBuilder.h"
+#include "styles/TStyleList.h"
 
 namespace engine {
 namespace {
@@ -27,58 +30,85 @@ Lines Submit(TFormTestDoc& d, int form = 0) {
   return d.Submissions.empty() ? Lines{"(nothing)"} : d.Submissions.back().Lines;
 }
 
+// A table of forms and the lines each hands over when submitted without a button.
+struct TSubmissionCase {
+  const char* name;
+  const char* html;
+  Lines lines;
+};
+const TSubmissionCase kSubmissionCases[] = {
+    {"text keeps spaces and ampersands", "<form><input name=q value=\"fish &amp; chips, 2 kg\"></form>",
+     {"q=fish & chips, 2 kg"}},
+    {"text without a name", "<form><input value=x></form>", {"=x"}},
+    {"empty text", "<form><input name=q></form>", {"q="}},
+    {"password", "<form><input type=password name=p value=s3cret></form>", {"p=s3cret"}},
+    {"hidden", "<form><input type=hidden name=h value='a=b'></form>", {"h=a=b"}},
+    {"check boxes", "<form><input type=checkbox name=a><input type=checkbox name=b checked>"
+                    "<input type=checkbox name=c value=yes checked></form>",
+     {"b=on", "c=yes"}},
+    {"radio group", "<form><input type=radio name=r value=1><input type=radio name=r value=2 checked></form>",
+     {"r=2"}},
+    {"two checked radios of a group", "<form><input type=radio name=r value=1 checked>"
+                                      "<input type=radio name=R value=2 checked></form>",
+     {"R=2"}},
+    {"radios of two groups", "<form><input type=radio name=a value=1 checked>"
+                             "<input type=radio name=b value=2 checked></form>",
+     {"a=1", "b=2"}},
+    {"drop-down with a selected option", "<form><select name=s><option>A<option selected value=bee>B</select></form>",
+     {"s=bee"}},
+    {"drop-down without one", "<form><select name=s><option>A<option>B</select></form>", {"s=A"}},
+    {"drop-down without options", "<form><select name=s></select></form>", {}},
+    {"list of rows", "<form><select name=l size=3><option>A<option selected>B</select></form>", {"l=B"}},
+    {"multiple, two selected", "<form><select name=m multiple><option selected>A<option>B"
+                               "<option selected value=c>C</select></form>",
+     {"m=A", "m=c"}},
+    {"multiple, none selected", "<form><select name=m multiple><option>A<option>B</select></form>", {}},
+    {"text area", "<form><textarea name=t>two\nlines</textarea></form>", {"t=two\r\nlines"}},
+    {"buttons give nothing", "<form><input type=submit name=go value=Go><input type=reset name=r>"
+                             "<input type=button name=b value=x></form>",
+     {}},
+    {"file input: the name only", "<form><input type=file name=f value=ignored></form>", {"f="}},
+    {"image input not clicked", "<form><input type=image name=i src=x.gif></form>", {}},
+    {"disabled controls", "<form><input name=a value=1 disabled><input name=b value=2 disabled=no>"
+                          "<input type=checkbox name=c checked disabled></form>",
+     {"b=2"}},
+    {"document order", "<form><input name=z value=1><select name=a><option>o</select><input type=hidden name=m "
+                       "value=3><textarea name=b>t</textarea></form>",
+     {"z=1", "a=o", "m=3", "b=t"}},
+    {"controls outside a form", "<input name=x value=1><input type=checkbox name=y checked>", {"x=1", "y=on"}},
+};
+
 TEST(SubmissionTable, FormsAndTheirLines) {
-  struct Case {
-    const char* name;
-    const char* html;
-    Lines lines;
-  };
-  const Case cases[] = {
-      {"text keeps spaces and ampersands", "<form><input name=q value=\"fish &amp; chips, 2 kg\"></form>",
-       {"q=fish & chips, 2 kg"}},
-      {"text without a name", "<form><input value=x></form>", {"=x"}},
-      {"empty text", "<form><input name=q></form>", {"q="}},
-      {"password", "<form><input type=password name=p value=s3cret></form>", {"p=s3cret"}},
-      {"hidden", "<form><input type=hidden name=h value='a=b'></form>", {"h=a=b"}},
-      {"check boxes", "<form><input type=checkbox name=a><input type=checkbox name=b checked>"
-                      "<input type=checkbox name=c value=yes checked></form>",
-       {"b=on", "c=yes"}},
-      {"radio group", "<form><input type=radio name=r value=1><input type=radio name=r value=2 checked></form>",
-       {"r=2"}},
-      {"two checked radios of a group", "<form><input type=radio name=r value=1 checked>"
-                                        "<input type=radio name=R value=2 checked></form>",
-       {"R=2"}},
-      {"radios of two groups", "<form><input type=radio name=a value=1 checked>"
-                               "<input type=radio name=b value=2 checked></form>",
-       {"a=1", "b=2"}},
-      {"drop-down with a selected option", "<form><select name=s><option>A<option selected value=bee>B</select></form>",
-       {"s=bee"}},
-      {"drop-down without one", "<form><select name=s><option>A<option>B</select></form>", {"s=A"}},
-      {"drop-down without options", "<form><select name=s></select></form>", {}},
-      {"list of rows", "<form><select name=l size=3><option>A<option selected>B</select></form>", {"l=B"}},
-      {"multiple, two selected", "<form><select name=m multiple><option selected>A<option>B"
-                                 "<option selected value=c>C</select></form>",
-       {"m=A", "m=c"}},
-      {"multiple, none selected", "<form><select name=m multiple><option>A<option>B</select></form>", {}},
-      {"text area", "<form><textarea name=t>two\nlines</textarea></form>", {"t=two\r\nlines"}},
-      {"buttons give nothing", "<form><input type=submit name=go value=Go><input type=reset name=r>"
-                               "<input type=button name=b value=x></form>",
-       {}},
-      {"file input: the name only", "<form><input type=file name=f value=ignored></form>", {"f="}},
-      {"image input not clicked", "<form><input type=image name=i src=x.gif></form>", {}},
-      {"disabled controls", "<form><input name=a value=1 disabled><input name=b value=2 disabled=no>"
-                            "<input type=checkbox name=c checked disabled></form>",
-       {"b=2"}},
-      {"document order", "<form><input name=z value=1><select name=a><option>o</select><input type=hidden name=m "
-                         "value=3><textarea name=b>t</textarea></form>",
-       {"z=1", "a=o", "m=3", "b=t"}},
-      {"controls outside a form", "<input name=x value=1><input type=checkbox name=y checked>", {"x=1", "y=on"}},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kSubmissionCases) {
     SCOPED_TRACE(c.name);
     TFormTestDoc d;
     d.Build(c.html);
     EXPECT_EQ(Submit(d), c.lines);
+  }
+}
+
+// The same table read by the document builder, as the viewer reads a page.
+TEST(SubmissionTable, FormsReadByTheDocumentBuilderHandOverTheSameLines) {
+  for (const auto& c : kSubmissionCases) {
+    SCOPED_TRACE(c.name);
+    TFakeDocContext context;
+    TFakeHost host;
+    TFileBuilderHost builderHost("doc/page.html");
+    TSectionList doc(&host, context);
+    doc.SetFonts(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128), RGB(0, 0, 255),
+                 clWhite, false, true, DEFAULT_CHARSET, 5, 10);
+    if (!doc.Styles) doc.Styles = std::make_unique<TStyleList>(context);
+    if (!doc.Styles->DefProp)
+      doc.Styles->Initialize(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
+                             RGB(0, 0, 255), true, DEFAULT_CHARSET, 5, 10);
+    ParseHTMLString(c.html, doc, &builderHost);
+    std::vector<Lines> handed;
+    doc.SubmitForm = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::vector<std::string> lines) { handed.push_back(std::move(lines)); };
+    ASSERT_EQ(doc.HtmlFormList.size(), 1u);
+    static_cast<ThtmlForm&>(*doc.HtmlFormList[0]).SubmitTheForm("");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], c.lines);
   }
 }
 

@@ -1,6 +1,6 @@
 // Form controls as real Qt widgets on a paint panel, under Xvfb: typing into a text field and
 // submitting, clicking radio buttons and list items, a hard-wrapped text area, and a picture
-// of a form with every kind of control.
+// of a form with every kind of control, alone and in the text of a document.
 //
 // The controls are placed on the panel by hand, one below the other, as a text section would
 // place them in its lines.
@@ -9,11 +9,14 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QBuffer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +27,10 @@
 #include <QWidget>
 
 #include "FormTestDoc.h"
+#include "images/TStringBitmapList.h"
+#include "layout/TFloatingObj.h"
+#include "platform/fake/FakeCanvas.h"
+#include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFontSystem.h"
 #include "platform/qt/QtWidgets.h"
 
@@ -142,7 +149,9 @@ TEST_F(FormWindowTest, FocusAndBlurReachTheDocument) {
   made[0]->FYValue = 42;
   auto* a = WidgetOf<QLineEdit>(made[0]);
   auto* b = WidgetOf<QLineEdit>(made[1]);
+  // Focus moves only inside the active window: the test waits until the panel is one.
   Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
   a->setFocus();
   QApplication::processEvents();
   QTest::keyClicks(a, "x");
@@ -153,6 +162,41 @@ TEST_F(FormWindowTest, FocusAndBlurReachTheDocument) {
   EXPECT_TRUE(made[1]->Active);
   ASSERT_FALSE(Host.ControlEnters.empty());
   EXPECT_EQ(Host.ControlEnters.front(), 42);
+}
+
+TEST_F(FormWindowTest, TheTabKeyVisitsTabIndexesFirstThenTheRestInDocumentOrder) {
+  auto made = Show("<input name=a><input name=b tabindex=2><input name=c><input name=d tabindex=1>"
+                   "<input name=e>");
+  // The document hands out the tab order as it lays itself out.
+  TFakeCanvas canvas;
+  int scrollWidth = 0, curs = 0;
+  Doc.Doc->DoLogic(canvas, 0, Panel.width(), Panel.height(), 0, scrollWidth, curs);
+  Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
+  WidgetOf<QLineEdit>(made[3])->setFocus();
+  QApplication::processEvents();
+  std::string visited;
+  for (int i = 0; i < 6; ++i) {
+    for (TFormControlObj* c : made)
+      if (WidgetOf<QLineEdit>(c)->hasFocus()) visited += c->FName;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(visited, "dbaced");
+}
+
+TEST_F(FormWindowTest, ArrowKeysOnACheckBoxGoToTheViewerAndLeaveTheFocus) {
+  auto made = Show("<input type=checkbox name=c><input name=next>");
+  auto* check = WidgetOf<QCheckBox>(made[0]);
+  ASSERT_NE(check, nullptr);
+  Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
+  check->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(check, Qt::Key_Down);
+  QTest::keyClick(check, Qt::Key_Right);
+  EXPECT_TRUE(check->hasFocus());
+  EXPECT_FALSE(check->isChecked());
+  EXPECT_EQ(Host.KeysForwarded, (std::vector<TKey>{TKey::Down, TKey::Right}));
 }
 
 TEST_F(FormWindowTest, RadioButtonsOfAGroupStayExclusive) {
@@ -255,6 +299,124 @@ TEST_F(FormWindowTest, PictureOfAFormWithEveryKindOfControl) {
     EXPECT_TRUE(painted);
   }
   EXPECT_EQ(controls, 13);
+}
+
+// The viewer's paint panel: it paints the document; the controls are its child widgets.
+class TDocumentPanel : public QWidget {
+ public:
+  TSectionList* Doc = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!Doc) return;
+    TQtCanvas canvas(painter);
+    Doc->Draw(canvas, TRect{0, 0, width(), height()}, width(), 0, 0, 0, 0);
+  }
+};
+
+// A 64 x 24 picture for the image input, as PNG bytes.
+std::string GoButtonPng() {
+  QImage image(64, 24, QImage::Format_RGB32);
+  image.fill(QColor(40, 120, 40));
+  QPainter painter(&image);
+  painter.setPen(Qt::white);
+  painter.drawText(image.rect(), Qt::AlignCenter, "GO");
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+TEST(FormDocumentPicture, EveryKindOfControlIsPlacedInTheTextOfItsDocument) {
+  TDocumentPanel panel;
+  panel.resize(640, 330);
+  panel.setWindowTitle("A form in a document");
+  TQtFontSystem fonts;
+  TQtTestHost host(&panel);
+  TDocContext cacheContext{&fonts};
+  TStringBitmapList cache{cacheContext};  // outlives the document's pictures
+  TFormTestDoc d(&host, &fonts);
+  std::string png = GoButtonPng();
+  d.Doc->BitmapList = &cache;
+  d.Doc->GetImage = [&](const std::u16string&, const std::string*& stream) { stream = &png; };
+  d.KeepText = true;
+  auto made = d.Build(
+      "<form action=/order>Name <input name=name value='Ada Lovelace'> Password <input type=password name=pw "
+      "value=secret> Gift wrap <input type=checkbox name=wrap checked> Size: small <input type=radio name=size "
+      "value=s checked> large <input type=radio name=size value=l> Colour <select name=colour><option>Green"
+      "<option>Blue</select> Extras <select name=extras multiple size=3><option>Card<option selected>Ribbon"
+      "<option>Box</select> Note <textarea name=note rows=3 cols=18>Please deliver\nafter noon</textarea> "
+      "Photo <input type=file name=photo> Order <input type=image name=go src=go.png alt=Go> "
+      "<input type=submit name=send value=Send> <input type=reset> <input type=button value=Help>"
+      "<input type=hidden name=shop value=7></form>");
+  ASSERT_EQ(made.size(), 15u);
+  d.Doc->Add(std::move(d.Section), 0);
+  panel.Doc = d.Doc.get();
+
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter measuring(&scratch);
+  TQtCanvas measure(measuring);
+  int scrollWidth = 0, curs = 0;
+  int height = d.Doc->DoLogic(measure, 0, panel.width(), panel.height(), 0, scrollWidth, curs);
+  measuring.end();
+  EXPECT_LE(height, panel.height());
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QApplication::processEvents();
+  QImage picture = panel.grab().toImage();
+  picture.save("forms-in-a-document.png");
+
+  // The section put every control with a widget on the panel, in the order of the text
+  // (left to right within a line, lines downwards), and none overlaps another.
+  std::vector<QRect> placed;
+  for (TFormControlObj* c : made) {
+    QWidget* w = c->GetControl() ? QtWidgetOf(*c->GetControl()) : nullptr;
+    if (!w || dynamic_cast<TImageFormControlObj*>(c)) continue;
+    SCOPED_TRACE(c->FName);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+    if (!placed.empty()) {
+      const QRect& before = placed.back();
+      EXPECT_TRUE(w->geometry().left() >= before.right() || w->geometry().top() >= before.bottom())
+          << "after " << before.x() << "," << before.y();
+    }
+    for (const QRect& other : placed) EXPECT_FALSE(other.intersects(w->geometry()));
+    placed.push_back(w->geometry());
+  }
+  EXPECT_EQ(placed.size(), 13u);
+  // The image input's picture is in the text too, drawn by the document.
+  auto* image = dynamic_cast<TImageFormControlObj*>(made[10]);
+  ASSERT_TRUE(image && image->MyImage);
+  int greens = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixelColor(x, y) == QColor(40, 120, 40)) ++greens;
+  EXPECT_GT(greens, 64 * 24 / 2);
+
+  // Scrolled out of view, the controls wait left of the panel, still shown so that the Tab
+  // key reaches them; scrolled back, they return to their places.
+  d.Doc->SetYOffset(height + 50);
+  panel.repaint();
+  for (TFormControlObj* c : made) {
+    if (TControl* control = c->GetControl()) {
+      SCOPED_TRACE(c->FName);
+      EXPECT_EQ(control->Left(), -4000);
+      EXPECT_TRUE(control->Visible());
+    }
+  }
+  d.Doc->SetYOffset(0);
+  panel.repaint();
+  std::vector<QRect> back;
+  for (TFormControlObj* c : made) {
+    QWidget* w = c->GetControl() ? QtWidgetOf(*c->GetControl()) : nullptr;
+    if (w && !dynamic_cast<TImageFormControlObj*>(c)) back.push_back(w->geometry());
+  }
+  EXPECT_EQ(back, placed);
+  panel.hide();
 }
 
 }  // namespace

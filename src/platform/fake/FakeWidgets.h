@@ -123,6 +123,7 @@ class TFakeList : public TFakeControlOf<TListControl> {
   void SetSelected(int index, bool selected) override;
   void SetTopIndex(int index) override { TopIndex = index; }
   void SetBorder(bool border) override { Border = border; }
+  int FrameWidth() const override { return Frame; }
   // The user picks an item (in a multi-select list, toggles it).
   void Pick(int index);
 
@@ -132,6 +133,7 @@ class TFakeList : public TFakeControlOf<TListControl> {
   int FItemIndex = -1;
   int TopIndex = 0;
   bool Border = true;
+  int Frame = 0;  // what FrameWidth answers
 };
 
 class TFakePanel : public TFakeControlOf<TPanelControl> {

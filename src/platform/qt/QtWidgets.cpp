@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -66,16 +67,22 @@ TKeyEvent ToKeyEvent(const QKeyEvent& e) {
   return k;
 }
 
-// Gives the tab-ordered children of a panel Qt's focus chain in the order of their numbers.
+// Rebuilds the focus chain of a panel's controls: those given a place in the tab order first,
+// by their numbers, then the others in the order they were made.
 void ApplyTabOrder(QWidget* panel) {
   if (!panel) return;
   std::vector<std::pair<int, QWidget*>> ordered;
+  std::vector<QWidget*> rest;
   for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     QVariant v = w->property(kTabOrderProperty);
     if (v.isValid()) ordered.emplace_back(v.toInt(), w);
+    else if (w->focusPolicy() != Qt::NoFocus) rest.push_back(w);
   }
   std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1].second, ordered[i].second);
+  std::vector<QWidget*> chain;
+  for (const auto& o : ordered) chain.push_back(o.second);
+  chain.insert(chain.end(), rest.begin(), rest.end());
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 // What a control wants to hear of its widget's events.
@@ -477,6 +484,15 @@ class TQtCombo : public TQtControl<TListControl, QComboBox> {
   void SetTopIndex(int) override {}
   void SetBorder(bool border) override {
     if (FWidget) FWidget->setFrame(border);
+  }
+  int FrameWidth() const override {
+    if (!FWidget) return 0;
+    QStyleOptionComboBox option;
+    option.initFrom(FWidget);
+    option.editable = false;
+    option.frame = FWidget->hasFrame();
+    QSize bare = FWidget->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, 0), FWidget);
+    return std::max(0, bare.width() - QtScrollBarWidth());
   }
 };
 

@@ -92,6 +92,10 @@ std::vector<TFormControlObj*> TFormTestDoc::Build(const std::string& html) {
         r.Next();
         break;
       }
+      case TextSy:
+        if (KeepText) Section->AddTokenObj(r.LCToken);
+        r.Next();
+        break;
       default:
         r.Next();
         break;

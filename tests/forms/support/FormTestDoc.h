@@ -2,7 +2,7 @@
 // A document to test forms with: the fixed-advance fake font (12 points: every glyph 16 pixels
 // wide, "A" 16 high), the fake host (or another), one text section to enter controls in, and
 // a small reader of form markup that does what the document builder does for FORM, INPUT,
-// SELECT with OPTION and TEXTAREA (other tags and text are skipped).
+// SELECT with OPTION and TEXTAREA (other tags are skipped, and text unless KeepText is set).
 
 #include <memory>
 #include <string>
@@ -62,6 +62,8 @@ class TFormTestDoc {
   std::unique_ptr<TProperties> Prop;  // the style every control is made with
   std::unique_ptr<TSection> Section;
   ThtmlForm* CurrentForm = nullptr;
+  // Text between the controls goes into the section too (otherwise it is skipped).
+  bool KeepText = false;
   std::vector<TSubmission> Submissions;
 };
 

@@ -107,6 +107,13 @@ std::string ParseOptions(const std::vector<std::string>& args, bool render, TOpt
 // Qt for the system fonts, the form controls and painting: off screen unless a display is
 // given.
 QApplication& Application() {
+  // Qt's note that it made a runtime folder of its own is no message of this tool: output
+  // on stderr means an error to scripts.
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg && message.startsWith("QStandardPaths:")) return;
+        if (previous) previous(type, context, message);
+      });
   static int argc = 1;
   static char name[] = "vellorin-tool";
   static char* argv[] = {name, nullptr};

@@ -96,7 +96,7 @@ class THtmlBuilder {
   // Block elements (lists, items, DIV, BLOCKQUOTE, FORM, headings, paragraphs, PRE, tables)
   // nest at most this deep; deeper start tags are ignored, so that building, layout and
   // painting recurse a bounded number of levels.
-  static constexpr int MaxBlockDepth = 200;
+  static constexpr int MaxBlockDepth = 64;
   // Inline elements (B, FONT, SPAN, A, ...) open inside each other push no more sets once
   // the property stack holds this many, so that one element's set stays cheap to make.
   static constexpr int MaxPropDepth = 1000;

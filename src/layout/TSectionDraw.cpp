@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "layout/Borders.h"
 #include "layout/IndentManager.h"
 #include "layout/TBlock.h"
 #include "layout/TFormControlObj.h"
@@ -126,9 +127,10 @@ void TSection::DrawTheBorder(TCanvas& Canvas, const BorderRec& BR, int XOff, int
   const TMarginArray& m = BR.MargArray;
   TRect r = BR.BRect;
   r.Offset(XOff, YOff);
+  // The sides in the order DrawBorder takes them: left, top, right, bottom.
   BorderStyleType styles[4];
-  const PropIndices styleOf[4] = {BorderTopStyle, BorderRightStyle, BorderBottomStyle, BorderLeftStyle};
-  const PropIndices colorOf[4] = {BorderTopColor, BorderRightColor, BorderBottomColor, BorderLeftColor};
+  const PropIndices styleOf[4] = {BorderLeftStyle, BorderTopStyle, BorderRightStyle, BorderBottomStyle};
+  const PropIndices colorOf[4] = {BorderLeftColor, BorderTopColor, BorderRightColor, BorderBottomColor};
   TColor colors[4];
   for (int i = 0; i < 4; ++i) {
     int s = m[styleOf[i]];
@@ -136,8 +138,10 @@ void TSection::DrawTheBorder(TCanvas& Canvas, const BorderRec& BR, int XOff, int
                                                                              : BorderStyleType::bssNone;
     colors[i] = static_cast<TColor>(m[colorOf[i]]);
   }
-  if (BR.OpenStart) styles[3] = BorderStyleType::bssNone;
-  if (BR.OpenEnd) styles[1] = BorderStyleType::bssNone;
+  // A piece that goes on from the line before has no left side, one that goes on to the next
+  // line no right side.
+  if (BR.OpenStart) styles[bsLeft] = BorderStyleType::bssNone;
+  if (BR.OpenEnd) styles[bsRight] = BorderStyleType::bssNone;
   TColor back = static_cast<TColor>(m[BackgroundColor]);
   if (back != clNone) Canvas.FillRect(r, ParentSectionList->Context().PaletteRelative(back));
   TRect outer{r.Left - m[BorderLeftWidth], r.Top - m[BorderTopWidth], r.Right + m[BorderRightWidth],

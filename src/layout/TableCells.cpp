@@ -86,9 +86,8 @@ void TCellObj::ReadProperties(TProperties& Prop, std::u16string& BkImageName) {
   EmSize = Prop.EmSize;
   ExSize = Prop.ExSize;
   BorderStyle = Prop.GetBorderStyle();
-  MargArrayO = std::make_unique<TVMarginArray>();
-  const TVMarginArray& specified = *MargArrayO;
-  Prop.GetVMarginArray(*MargArrayO);
+  TVMarginArray specified;
+  Prop.GetVMarginArray(specified);
   int autoCount = 0;
   ConvMargArray(Prop.Context(), specified, 100, 0, EmSize, ExSize, BorderStyle, autoCount, MargArray);
   // Against a base of 100 a percentage width converts to its own number.
@@ -131,8 +130,7 @@ TCellObj::TCellObj(TSectionList* AMasterList, const TCellObj& T)
       AsPercent(T.AsPercent), EmSize(T.EmSize), ExSize(T.ExSize), PRec(T.PRec), PadTop(T.PadTop),
       PadRight(T.PadRight), PadBottom(T.PadBottom), PadLeft(T.PadLeft), BrdTop(T.BrdTop), BrdRight(T.BrdRight),
       BrdBottom(T.BrdBottom), BrdLeft(T.BrdLeft), HzSpace(T.HzSpace), VrSpace(T.VrSpace), BorderStyle(T.BorderStyle),
-      MargArray(T.MargArray), MargArrayO(T.MargArrayO ? std::make_unique<TVMarginArray>(*T.MargArrayO) : nullptr),
-      NoMask(T.NoMask), BreakBefore(T.BreakBefore),
+      MargArray(T.MargArray), NoMask(T.NoMask), BreakBefore(T.BreakBefore),
       BreakAfter(T.BreakAfter), KeepIntact(T.KeepIntact) {
   if (!T.Cell) return;
   Cell = std::make_unique<TCellObjCell>(AMasterList, T.Cell->OwnersTag);

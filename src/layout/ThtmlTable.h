@@ -83,9 +83,8 @@ class TCellObj {
   std::unique_ptr<TImageObj> BGImage;
   std::unique_ptr<TBitmap> TiledImage, TiledMask, FullBG;
   TMarginArray MargArray{};
-  // The box as specified, before conversion; only cells made from properties have one (NB: a
-  // placeholder without it takes a third of the memory).
-  std::unique_ptr<TVMarginArray> MargArrayO;
+  // NB: the box as the style specified it is read only while the cell is made (see
+  // ReadProperties) and not kept: a table of many cells would hold a kilobyte more per cell.
   bool NoMask = false;
   bool BreakBefore = false, BreakAfter = false, KeepIntact = false;
 

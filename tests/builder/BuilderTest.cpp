@@ -9,6 +9,8 @@
 
 #include "BuilderTestSupport.h"
 #include "builder/BuilderSets.h"
+#include "forms/FormControls.h"
+#include "forms/ThtmlForm.h"
 #include "images/TMapItem.h"
 #include "reader/HtmlUtils.h"
 #include "reader/Symb.h"
@@ -346,6 +348,61 @@ TEST(DocumentBuilder, ErrorKeepsWhatWasBuilt) {
     EXPECT_EQ(std::string(e.what()), "Open Comment at End of HTML File");
   }
   EXPECT_EQ(Structure(d.Document), "TBodyBlock\n  TBlock\n  TBlock\n");
+}
+
+// The items of a list in document order (the list is the body's first item).
+std::vector<const TBlockLI*> ListItems(const TSectionList& document) {
+  std::vector<const TBlockLI*> items;
+  const auto& body = dynamic_cast<const TBlock&>(*document.Items(0));
+  const auto& list = dynamic_cast<const TBlock&>(*body.MyCell->Items(0));
+  for (const auto& item : *list.MyCell)
+    if (const auto* li = dynamic_cast<const TBlockLI*>(item.get())) items.push_back(li);
+  return items;
+}
+
+// Numbering: START 0 counts from 0, VALUE 5 continues from 5 (VALUE 0 is ignored); an empty
+// item holds a no-break space so that its marker has a line.
+TEST(DocumentBuilder, ListNumbersAndEmptyItems) {
+  TTestDocument d;
+  d.Build("<ol start=0><li>a<li value=5>b<li value=0>c<li></ol>");
+  const auto items = ListItems(d.Document);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0]->ListNumb, 0);
+  EXPECT_EQ(items[1]->ListNumb, 5);
+  EXPECT_EQ(items[2]->ListNumb, 6);
+  EXPECT_EQ(items[3]->ListNumb, 7);
+  ASSERT_EQ(items[3]->MyCell->Count(), 1);
+  const auto& last = dynamic_cast<const TSection&>(*items[3]->MyCell->Items(0));
+  EXPECT_EQ(last.BuffS, u"\u00a0 ");  // a closed section ends in a space
+}
+
+// A TEXTAREA's lines end in CR LF but the last; its entities decode. A SELECT's options are
+// trimmed; a P that cuts the option list off is lost with it.
+TEST(DocumentBuilder, TextAreaAndOptions) {
+  TTestDocument d;
+  d.Build("<form><textarea name=t>one &amp; two\nthree</textarea>"
+          "<select name=s><option> a <option selected>b<p>lost</select></form>");
+  ASSERT_EQ(d.Document.HtmlFormList.size(), 1u);
+  const auto& form = dynamic_cast<const ThtmlForm&>(*d.Document.HtmlFormList[0]);
+  ASSERT_EQ(form.ControlList.size(), 2u);
+  const auto* area = dynamic_cast<const TTextAreaFormControlObj*>(form.ControlList[0].get());
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->TheText, u"one & two\r\nthree");
+  const auto* select = dynamic_cast<const TListBoxFormControlObj*>(form.ControlList[1].get());
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->TheOptions.Texts(), (std::vector<std::u16string>{u"a", u"b"}));
+  EXPECT_TRUE(select->TheOptions.Option(1)->Selected);
+  // "lost" is text of the form's block, not a paragraph of its own.
+  EXPECT_EQ(Structure(d.Document), "TBodyBlock\n  TBlock\n");
+}
+
+// An A with HREF inside an open link ends that link first: two link runs, each with its URL.
+TEST(DocumentBuilder, LinkInsideALinkEndsIt) {
+  TTestDocument d;
+  d.Build("<a href=\"one.html\">x<a href=\"two.html\" target=t>y</a>z");
+  std::vector<std::string> urls;
+  for (const TFontObj* f : d.Document.LinkList) urls.push_back(f->UrlTarget.URL + " " + f->UrlTarget.Target);
+  EXPECT_EQ(urls, (std::vector<std::string>{"one.html ", "two.html t"}));
 }
 
 TEST(DocumentBuilder, PlainTextIsOnePreformattedBlock) {

@@ -18,6 +18,8 @@ std::string LayoutDump(const TGoldenCase& c) {
   VELLORIN_GOLDEN_TEST(Suite, (TGoldenKind{"tests/layout/" Area, ".html", ".txt"}), LayoutDump)
 
 VELLORIN_LAYOUT_AREA(BuilderLayoutGolden, "builder");
+VELLORIN_LAYOUT_AREA(BlocksLayoutGolden, "blocks");
+VELLORIN_LAYOUT_AREA(ObjectsLayoutGolden, "objects");
 
 }  // namespace
 }  // namespace engine::test

@@ -182,7 +182,8 @@ TEST(FormControlAttributes, EveryControlJoinsTheDocumentListAndItsForm) {
   auto made = d.Build("<form><input><input type=hidden><select></select></form><textarea></textarea>");
   ASSERT_EQ(d.Doc->FormControlList.size(), 4u);
   EXPECT_EQ(d.Doc->FormControlList[1], made[1]);
-  EXPECT_EQ(d.Form(0).ControlList.size(), 3u);
+  EXPECT_EQ(d.Form(0).ControlCount(), 3);
+  EXPECT_EQ(d.Form(0).ControlAt(1), made[1]);
   EXPECT_EQ(d.Form(0).NonHiddenCount, 2);
   EXPECT_EQ(d.Form(1).NonHiddenCount, 1);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -65,8 +67,8 @@ class TQtTestHost : public TDocumentHost {
 
 class FormWindowTest : public ::testing::Test {
  protected:
-  FormWindowTest() : Host(&Panel), Doc(&Host) {
-    Doc.Context.SetFonts(&QtFonts);
+  // The controls measure their texts with the fonts the Qt widgets show.
+  FormWindowTest() : Host(&Panel), Doc(&Host, &QtFonts) {
     Doc.ListenForSubmissions();
     Panel.resize(640, 900);
     Panel.setWindowTitle("Form controls");
@@ -202,6 +204,21 @@ TEST_F(FormWindowTest, HardWrappedTextAreaSubmitsItsDisplayedLines) {
   for (std::size_t at; (at = joined.find("\r\n")) != std::string::npos;) joined.replace(at, 2, " ");
   EXPECT_EQ(joined, "hard=one two three four five six");
   EXPECT_GT(hard->document()->begin().layout()->lineCount(), 1);
+
+  // A new width (the layout gives percentage widths after the control was made) throws the
+  // widget's lines away until it paints again; a submission before that sends the lines it is
+  // about to show.
+  TControl* control = made[1]->GetControl();
+  int narrowLines = hard->document()->begin().layout()->lineCount();
+  control->SetBounds(control->Left(), control->Top(), control->Width() * 2, control->Height());
+  Doc.Form(0).SubmitTheForm("");
+  std::string beforePaint = Doc.Submissions.back().Lines.at(1);
+  hard->repaint();
+  int wideLines = hard->document()->begin().layout()->lineCount();
+  EXPECT_LT(wideLines, narrowLines);
+  EXPECT_EQ(std::count(beforePaint.begin(), beforePaint.end(), '\n'), wideLines - 1) << beforePaint;
+  for (std::size_t at; (at = beforePaint.find("\r\n")) != std::string::npos;) beforePaint.replace(at, 2, " ");
+  EXPECT_EQ(beforePaint, "hard=one two three four five six");
 }
 
 TEST_F(FormWindowTest, PictureOfAFormWithEveryKindOfControl) {

@@ -8,7 +8,7 @@ namespace engine {
 
 using enum Symb;
 
-TFormTestDoc::TFormTestDoc(TDocumentHost* host) {
+TFormTestDoc::TFormTestDoc(TDocumentHost* host, TFontSystem* fonts) : Context(fonts ? fonts : &Fonts) {
   Doc = std::make_unique<TSectionList>(host ? host : &FakeHost, Context);
   Prop = std::make_unique<TProperties>(Context);
   Prop->DefFontname = u"Arial";

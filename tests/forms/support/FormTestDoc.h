@@ -33,8 +33,10 @@ struct TSubmission {
 
 class TFormTestDoc {
  public:
-  // host: the document's host; the fake host of this object when null.
-  explicit TFormTestDoc(TDocumentHost* host = nullptr);
+  // host: the document's host; the fake host of this object when null. fonts: the document's
+  // font system; the fixed-advance fake fonts of this object when null. The section made here
+  // takes its fonts from it at once, so it cannot be changed afterwards.
+  explicit TFormTestDoc(TDocumentHost* host = nullptr, TFontSystem* fonts = nullptr);
   ~TFormTestDoc();
 
   // Reads form markup into the document; returns the controls made, in order (for a file
@@ -54,7 +56,7 @@ class TFormTestDoc {
   void ListenForSubmissions();
 
   TFakeFontSystem Fonts;
-  TDocContext Context{&Fonts};
+  TDocContext Context;
   TFakeHost FakeHost;
   std::unique_ptr<TSectionList> Doc;
   std::unique_ptr<TProperties> Prop;  // the style every control is made with

@@ -105,7 +105,9 @@ TEST_F(DocTest, AddClosesOpenSectionsAndDropsOnlyEmptyOrdinaryOnes) {
     doc.Add(std::move(s), 99);
     EXPECT_EQ(log, c.closed ? std::vector<int>{99} : std::vector<int>{});
     EXPECT_EQ(doc.Count(), before + (c.kept ? 1 : 0));
-    if (c.kept) EXPECT_EQ(doc.Items(doc.Count() - 1), raw);
+    if (c.kept) {
+      EXPECT_EQ(doc.Items(doc.Count() - 1), raw);
+    }
   }
 }
 
@@ -952,12 +954,21 @@ TEST_F(MarginTest, TheLastBlocksAutomaticBottomMarginIsDropped) {
         }
       }
     }
+    // A new block takes the bottom margin of the block before it into its own top margin;
+    // give every block its margin back so that only CheckLastBottomMargin changes them.
+    for (int i = 0; i < cell.Count(); ++i)
+      if (auto* b = dynamic_cast<TBlock*>(cell.Items(i))) b->MargArray[PropIndices::MarginBottom] = 14;
+    if (inner) inner->MargArray[PropIndices::MarginBottom] = 14;
     EXPECT_EQ(cell.CheckLastBottomMargin(), c.result);
     for (int i = 0; i < cell.Count(); ++i) {
       auto* b = dynamic_cast<TBlock*>(cell.Items(i));
-      if (b && !dynamic_cast<TBlockLI*>(b)) EXPECT_EQ(b->MargArray[PropIndices::MarginBottom], i == c.changed ? 0 : 14) << i;
+      if (b && !dynamic_cast<TBlockLI*>(b)) {
+        EXPECT_EQ(b->MargArray[PropIndices::MarginBottom], i == c.changed ? 0 : 14) << i;
+      }
     }
-    if (inner) EXPECT_EQ(inner->MargArray[PropIndices::MarginBottom], 0);
+    if (inner) {
+      EXPECT_EQ(inner->MargArray[PropIndices::MarginBottom], 0);
+    }
   }
 }
 

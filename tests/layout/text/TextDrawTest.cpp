@@ -308,6 +308,75 @@ TEST_F(TextDraw, FloatingPicturesAreDrawnAfterTheFlow) {
   EXPECT_EQ(Only("TextOut"), Log{"TextOut 36,63 \"abc\" w=48 font=Arial/-16 color=#000000 bk=transparent"});
 }
 
+TEST_F(TextDraw, PanelsAreMovedToTheirPlaceInTheLine) {
+  // A 40 x 40 panel after "a" in a line laid out at Y 30 and painted with YOff 4. The line
+  // makes room for it (16-pixel font, descent 3), and the panel is placed by its alignment.
+  struct Case {
+    const char* align;  // the ALIGN attribute
+    int top;            // canvas Y of the panel
+    int baseline;       // canvas Y of the text's baseline
+  };
+  const Case cases[] = {
+      {"bottom", 26, 66},  // 27 above the text: bottom 73, panel on the text's bottom less the descent
+      {"top", 26, 39},     // 24 below: bottom 46, panel at the line's top
+      {"middle", 26, 51},  // 12 above and below: bottom 58, panel centred on the font's middle
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    TAttributeList attrs;
+    attrs.AddAttribute(Symb::WidthSy, 40, "WIDTH", "40", CP_ACP);
+    attrs.AddAttribute(Symb::HeightSy, 40, "HEIGHT", "40", CP_ACP);
+    attrs.AddAttribute(Symb::AlignSy, 0, "ALIGN", c.align, CP_ACP);
+    auto s = NewSection();
+    Add(*s, u"a");
+    TPanelObj* panel = s->AddPanel(&attrs, &Doc, Source++);
+    Add(*s, u"b");
+    s->ProcessText(0);
+    ASSERT_NE(panel->Panel, nullptr);
+    Doc.YOff = 4;
+    Paint(*s, 10, 30);
+    Doc.YOff = 0;
+    EXPECT_TRUE(panel->ShowIt);
+    EXPECT_EQ(panel->Panel->Left(), 10 + 16);
+    EXPECT_EQ(panel->Panel->Top(), c.top);
+    EXPECT_EQ(panel->DrawXX, 10 + 16);
+    // The text after it continues past the panel.
+    EXPECT_EQ(Only("TextOut").back().substr(0, 14), "TextOut 66," + std::to_string(c.baseline) + " ");
+  }
+}
+
+TEST_F(TextDraw, APrintCopyTellsWhereEachLinkWasPrinted) {
+  auto link = LinkProps();
+  TUrlTarget url;
+  url.URL = "a.htm";
+  url.Target = "main";
+  url.ID = 4;
+  TUrlTarget none;
+  auto s = NewSection();
+  Add(*s, u"go ");
+  s->HRef(Symb::HRefSy, &Doc, &url, nullptr, *link);
+  Add(*s, u"there");
+  s->HRef(Symb::AEndSy, &Doc, &none, nullptr, *Props());
+  Add(*s, u" now");
+  s->ProcessText(0);
+  Doc.IsCopy = true;
+  Doc.LinkPage = 3;
+  struct Drawn { int page; std::string url, target; TRect r; };
+  std::vector<Drawn> drawn;
+  Doc.LinkDrawnEvent = [&](int page, const std::string& u, const std::string& t, const TRect& r) {
+    drawn.push_back({page, u, t, r});
+  };
+  Paint(*s, 0, 10);
+  Doc.IsCopy = false;
+  Doc.LinkDrawnEvent = nullptr;
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].page, 3);
+  EXPECT_EQ(drawn[0].url, "a.htm");
+  EXPECT_EQ(drawn[0].target, "main");
+  EXPECT_EQ(drawn[0].r, (TRect{48, 10, 48 + 80 + 1, 26}));  // "there", a font high, to the descent
+  EXPECT_TRUE(Only("FocusRect").empty());
+}
+
 TEST_F(TextDraw, NothingIsDrawnWhenOutputIsSuppressed) {
   auto s = Closed(u"ab");
   Doc.NoOutput = true;

@@ -182,3 +182,71 @@ TEST_F(TextQt, CharactersFromAFallbackFontStillWrap) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A paragraph with a selection, an inline element with a background and a border across two
+// lines, and a subscript, painted through the Qt canvas. The picture is saved with
+// SAVE_TEXT_PNG set.
+TEST_F(TextQt, SelectionAndInlineBackgroundsOnScreen) {
+  using enum PropIndices;
+  InlineRec r;
+  r.StartBDoc = 6;  // "brown fox" of "quick brown fox jumps"
+  r.EndBDoc = 15;
+  r.IDB = 1;
+  r.MargArray[BackgroundColor] = 0x00FFFF;  // yellow
+  for (PropIndices w : {BorderTopWidth, BorderRightWidth, BorderBottomWidth, BorderLeftWidth}) r.MargArray[w] = 1;
+  for (PropIndices c : {BorderTopColor, BorderRightColor, BorderBottomColor, BorderLeftColor}) r.MargArray[c] = 0x0000FF;
+  for (PropIndices s : {BorderTopStyle, BorderRightStyle, BorderBottomStyle, BorderLeftStyle})
+    r.MargArray[s] = static_cast<int>(BorderStyleType::bssSolid);
+  Doc.InlineList->Items.push_back(r);
+  TProperties props(Context);
+  props.DefFontname = u"Arial";
+  props.Props[FontSize] = 12.0;
+  auto s = std::make_unique<TSection>(&Doc, nullptr, props, nullptr, &Doc, true);
+  TokenObj t;
+  std::u16string_view text = u"quick brown fox jumps";
+  for (std::size_t i = 0; i < text.size(); ++i) t.AddUnicodeChar(text[i], static_cast<int>(i));
+  s->AddTokenObj(t);
+  TSection* section = s.get();
+  Doc.Add(std::move(s), static_cast<int>(text.size()));
+  Doc.SelB = 0;  // "quick" is selected
+  Doc.SelE = 5;
+
+  const int width = 90;
+  QImage image(width + 20, 80, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    TQtCanvas canvas(painter);
+    int sw = 0, curs = 0;
+    Doc.DoLogic(canvas, 0, width, 0, 0, sw, curs);
+    Doc.Draw(canvas, TRect{0, 0, image.width(), image.height()}, width, 5, 0, 0, 0);
+  }
+  if (HasFailure() || std::getenv("SAVE_TEXT_PNG")) image.save("SelectionAndInlineBackgrounds.png");
+  ASSERT_GE(section->Lines.size(), 2u);
+  const LineRec& first = section->Lines[0];
+  // The selection is painted in the font colour (black) behind text in inverted colour (white).
+  int x = first.DrawXX + 2, y = first.DrawY + first.LineHt / 2;
+  int dark = 0;
+  for (int dx = 0; dx < 20; ++dx) dark += qGray(image.pixel(x + dx, y)) < 60;
+  EXPECT_GT(dark, 10);
+  // Where the element's first piece has no text (between the letters) it shows its yellow.
+  ASSERT_NE(first.BorderList, nullptr);
+  const TRect& piece = first.BorderList->front().BRect;
+  int yellow = 0;
+  for (int px = piece.Left + 1; px < piece.Right - 1; ++px) {
+    QRgb c = image.pixel(px, piece.Top + 1);
+    yellow += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 60;
+  }
+  EXPECT_GT(yellow, (piece.Right - piece.Left) / 2);
+  // Its left border is red; it goes on to the next line, so there is no red at its right edge.
+  QRgb left = image.pixel(piece.Left - 1, (piece.Top + piece.Bottom) / 2);
+  EXPECT_TRUE(qRed(left) > 200 && qGreen(left) < 60 && qBlue(left) < 60);
+  QRgb right = image.pixel(piece.Right, (piece.Top + piece.Bottom) / 2);
+  EXPECT_FALSE(qRed(right) > 200 && qGreen(right) < 60 && qBlue(right) < 60);
+}
+
+}  // namespace
+}  // namespace engine

@@ -296,6 +296,87 @@ void THTMLViewer::SetOnFormSubmit(TFormSubmitHandler handler) {
   }
 }
 
+void THTMLViewer::SetOnBitmapRequest(TBitmapRequestHandler handler) {
+  if (!handler) {
+    FSectionList->GetBitmap = nullptr;
+    return;
+  }
+  FSectionList->GetBitmap = [this, handler](const std::u16string& SRC, std::unique_ptr<TBitmap>& Bitmap,
+                                            TColor& Color) { handler(*this, SRC, Bitmap, Color); };
+}
+
+void THTMLViewer::SetOnImageRequest(TImageRequestHandler handler) {
+  if (!handler) {
+    FSectionList->GetImage = nullptr;
+    return;
+  }
+  FSectionList->GetImage = [this, handler](const std::u16string& SRC, const std::string*& Stream) {
+    handler(*this, SRC, Stream);
+  };
+}
+
+void THTMLViewer::SetOnScript(TScriptHandlerEvent handler) {
+  if (!handler) {
+    FSectionList->ScriptEvent = nullptr;
+    return;
+  }
+  FSectionList->ScriptEvent = [this, handler](const std::string& Name, const std::string& Language,
+                                              const std::string& Script) { handler(*this, Name, Language, Script); };
+}
+
+namespace {
+TObjectClickEvent BindObjectEvent(THTMLViewer* viewer, THTMLViewer::TObjectEvent handler) {
+  if (!handler) return nullptr;
+  return [viewer, handler](TFormControlObj& Obj, const std::string& Message) { handler(*viewer, Obj, Message); };
+}
+}  // namespace
+
+void THTMLViewer::SetOnObjectClick(TObjectEvent handler) { FSectionList->ObjectClick = BindObjectEvent(this, handler); }
+void THTMLViewer::SetOnObjectFocus(TObjectEvent handler) { FSectionList->ObjectFocus = BindObjectEvent(this, handler); }
+void THTMLViewer::SetOnObjectBlur(TObjectEvent handler) { FSectionList->ObjectBlur = BindObjectEvent(this, handler); }
+void THTMLViewer::SetOnObjectChange(TObjectEvent handler) {
+  FSectionList->ObjectChange = BindObjectEvent(this, handler);
+}
+
+void THTMLViewer::SetOnFileBrowse(TFileBrowseHandler handler) {
+  if (!handler) {
+    FSectionList->FileBrowse = nullptr;
+    return;
+  }
+  FSectionList->FileBrowse = [this, handler](TFormControlObj& Edit, std::u16string& FileName) {
+    handler(*this, Edit, FileName);
+  };
+}
+
+void THTMLViewer::SetOnPanelCreate(TPanelCreateHandler handler) {
+  if (!handler) {
+    FSectionList->PanelCreateEvent = nullptr;
+    return;
+  }
+  FSectionList->PanelCreateEvent = [this, handler](const std::string& AName, const std::string& AType,
+                                                   const std::string& SRC, TPanelControl& Panel) {
+    handler(*this, AName, AType, SRC, Panel);
+  };
+}
+
+void THTMLViewer::SetOnPanelDestroy(TPanelEvent handler) {
+  if (!handler) {
+    FSectionList->PanelDestroyEvent = nullptr;
+    return;
+  }
+  FSectionList->PanelDestroyEvent = [this, handler](TPanelControl& Panel) { handler(*this, Panel); };
+}
+
+void THTMLViewer::SetOnPanelPrint(TPanelPrintHandler handler) {
+  if (!handler) {
+    FSectionList->PanelPrintEvent = nullptr;
+    return;
+  }
+  FSectionList->PanelPrintEvent = [this, handler](TPanelControl& Panel, TBitmap& Bitmap) {
+    handler(*this, Panel, Bitmap);
+  };
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading
 
@@ -349,7 +430,12 @@ void THTMLViewer::ParseSource(THTMLFileType FileType, const std::string& FileNam
       auto link = [this](const std::string& a, const std::string& b, const std::string& c) {
         if (OnLink) OnLink(*this, a, b, c);
       };
-      head = engine::ParseHTMLString(FDocumentSource, *FSectionList, this, {}, sound, meta, link);
+      TIncludeType include;
+      if (OnInclude)
+        include = [this](TReaderHost*, const std::string& command, std::vector<std::string> params, std::string& s) {
+          if (OnInclude) OnInclude(*this, command, params, s);
+        };
+      head = engine::ParseHTMLString(FDocumentSource, *FSectionList, this, include, sound, meta, link);
       break;
     }
     case THTMLFileType::TextType:
@@ -929,6 +1015,8 @@ void THTMLViewer::Progress(int percent) {
 }
 
 void THTMLViewer::ControlEnter(int documentY) {
+  // A link given the focus by a click on it: the view stays where it is.
+  if (NoJump) return;
   if (documentY < ScrollPos() || documentY > ScrollPos() + FPaintPanel->height() - 20)
     SetScrollPos(documentY - FPaintPanel->height() / 2);
   FPaintPanel->update();

@@ -29,6 +29,8 @@ namespace engine {
 class TCanvas;
 class TDocContext;
 class TImageObj;
+class TFormControlObj;
+class TBitmap;
 class TQtFontSystem;
 class TSectionList;
 class TStringBitmapList;
@@ -133,6 +135,36 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
                                                 const std::string& EncType, const std::string& Method,
                                                 std::vector<std::string> Results)>;
   void SetOnFormSubmit(TFormSubmitHandler handler);
+  // The events the document raises itself: each setter gives the document a handler of the
+  // viewer's own that raises the viewer's event (or none for an empty handler).
+  using TBitmapRequestHandler =
+      std::function<void(THTMLViewer&, const std::u16string& SRC, std::unique_ptr<TBitmap>& Bitmap, TColor& Color)>;
+  using TImageRequestHandler =
+      std::function<void(THTMLViewer&, const std::u16string& SRC, const std::string*& Stream)>;
+  using TScriptHandlerEvent = std::function<void(THTMLViewer&, const std::string& Name, const std::string& Language,
+                                                 const std::string& Script)>;
+  using TObjectEvent = std::function<void(THTMLViewer&, TFormControlObj& Obj, const std::string& Message)>;
+  using TFileBrowseHandler = std::function<void(THTMLViewer&, TFormControlObj& Edit, std::u16string& FileName)>;
+  using TPanelEvent = std::function<void(THTMLViewer&, TPanelControl& Panel)>;
+  using TPanelCreateHandler = std::function<void(THTMLViewer&, const std::string& AName, const std::string& AType,
+                                                 const std::string& SRC, TPanelControl& Panel)>;
+  using TPanelPrintHandler = std::function<void(THTMLViewer&, TPanelControl& Panel, TBitmap& Bitmap)>;
+  using TIncludeHandler = std::function<void(THTMLViewer&, const std::string& Command,
+                                             const std::vector<std::string>& Params, std::string& IString)>;
+  void SetOnBitmapRequest(TBitmapRequestHandler handler);
+  void SetOnImageRequest(TImageRequestHandler handler);
+  void SetOnScript(TScriptHandlerEvent handler);
+  void SetOnObjectClick(TObjectEvent handler);
+  void SetOnObjectFocus(TObjectEvent handler);
+  void SetOnObjectBlur(TObjectEvent handler);
+  void SetOnObjectChange(TObjectEvent handler);
+  void SetOnFileBrowse(TFileBrowseHandler handler);
+  void SetOnPanelCreate(TPanelCreateHandler handler);
+  void SetOnPanelDestroy(TPanelEvent handler);
+  void SetOnPanelPrint(TPanelPrintHandler handler);
+  // Include directives (<!--#command ...-->) while reading HTML.
+  TIncludeHandler OnInclude;
+  // OnObjectTag and OnhtStreamRequest are the builder host's own (TBuilderHost).
 
   // --- Properties ---
   bool ViewImages() const;

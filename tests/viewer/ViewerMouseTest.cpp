@@ -198,5 +198,94 @@ TEST_F(ViewerTest, VisitedLinksKeepOneEntryPerAddressMostRecentFirst) {
   EXPECT_TRUE(Viewer->VisitedLinks().empty());
 }
 
+
+TEST_F(ViewerTest, ImagesReportTheMouseAndClicksWithThePointInside) {
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(Dir.path() + "/red.png"));
+  Viewer->LoadFromFile(WriteFile("img.htm", "<img src=\"red.png\"> words after"));
+  std::vector<std::string> log;
+  Viewer->OnImageOver = [&](THTMLViewer&, TImageObj&, unsigned, int x, int y) {
+    log.push_back("over " + std::to_string(x) + "," + std::to_string(y));
+  };
+  Viewer->OnImageClick = [&](THTMLViewer&, TImageObj&, TMouseButton b, unsigned, int x, int y) {
+    log.push_back(std::string(b == TMouseButton::mbLeft ? "left " : "other ") + std::to_string(x) + "," +
+                  std::to_string(y));
+  };
+  TRightClickParameters seen;
+  bool timerDuringRightClick = true;
+  Viewer->OnRightClick = [&](THTMLViewer& v, TRightClickParameters& p) {
+    seen = p;
+    timerDuringRightClick = v.HTMLTimer()->isActive();
+  };
+  // The picture sits at the body margins (10, 5); pictures know their place once painted.
+  Viewer->PaintPanel()->repaint();
+  MoveMouse(QPoint(15, 12));
+  EXPECT_EQ(Viewer->PaintPanel()->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseClick(Viewer->PaintPanel(), Qt::LeftButton, {}, QPoint(15, 12));
+  QTest::mouseClick(Viewer->PaintPanel(), Qt::RightButton, {}, QPoint(20, 8));
+  EXPECT_EQ(log, (std::vector<std::string>{"over 5,7", "left 5,7", "other 10,3"}));
+  EXPECT_NE(seen.Image, nullptr);
+  EXPECT_EQ(seen.ImageX, 10);
+  EXPECT_EQ(seen.ImageY, 3);
+  EXPECT_FALSE(timerDuringRightClick);
+}
+
+TEST_F(ViewerTest, RightClickOnALinkNamesTheLinkAndTheWord) {
+  Viewer->LoadFromString("<p><a href=\"shop.htm\" target=\"main\">Shop window</a></p>");
+  TRightClickParameters seen;
+  Viewer->OnRightClick = [&](THTMLViewer&, TRightClickParameters& p) { seen = p; };
+  QTest::mouseClick(Viewer->PaintPanel(), Qt::RightButton, {}, PointOf(*Viewer, 7) + QPoint(2, 0));
+  EXPECT_EQ(seen.URL, "shop.htm");
+  EXPECT_EQ(seen.Target, "main");
+  EXPECT_EQ(seen.ClickWord, u"window");
+  EXPECT_EQ(seen.Image, nullptr);
+}
+
+TEST_F(ViewerTest, WatchdogEndsTheHoverWhenTheMouseHasLeftThePanel) {
+  Viewer->LoadFromString("<p><a href=\"a.htm\">link</a></p>");
+  std::vector<std::string> covered;
+  Viewer->OnHotSpotCovered = [&](THTMLViewer&, const std::string& src) { covered.push_back(src); };
+  MoveMouse(PointOf(*Viewer, 1));
+  ASSERT_EQ(Viewer->LinkURL(), "a.htm");
+  EXPECT_TRUE(Viewer->HTMLTimer()->isActive());
+  EXPECT_EQ(Viewer->HTMLTimer()->interval(), 200);
+  // The mouse is somewhere else on the screen.
+  QCursor::setPos(Viewer->mapToGlobal(QPoint(Viewer->width() + 200, Viewer->height() + 200)));
+  Viewer->HTMLTimerTimer();
+  EXPECT_FALSE(Viewer->HTMLTimer()->isActive());
+  EXPECT_EQ(Viewer->LinkURL(), "");
+  EXPECT_EQ(covered, (std::vector<std::string>{"a.htm", ""}));
+}
+
+TEST_F(ViewerTest, NoSelectAndNoLinkHiliteKeepTheSelectionEmpty) {
+  Viewer->LoadFromString("<p>Plain text <a href=\"x.htm\">link text</a></p>");
+  int clicks = 0;
+  Viewer->OnHotSpotClick = [&](THTMLViewer&, const std::string&, bool& handled) {
+    ++clicks;
+    handled = true;
+  };
+  QWidget* panel = Viewer->PaintPanel();
+  // A drag that starts on a link selects nothing with htNoLinkHilite; a click still follows it.
+  Viewer->SethtOptions(Viewer->htOptions() | htOpt(htNoLinkHilite));
+  QTest::mousePress(panel, Qt::LeftButton, {}, PointOf(*Viewer, 12));
+  MoveMouse(PointOf(*Viewer, 2), Qt::LeftButton);
+  QTest::mouseRelease(panel, Qt::LeftButton, {}, PointOf(*Viewer, 2));
+  EXPECT_EQ(Viewer->SelText(), u"");
+  QTest::mouseClick(panel, Qt::LeftButton, {}, PointOf(*Viewer, 13));
+  EXPECT_EQ(clicks, 1);
+  // NoSelect: neither dragging nor double-clicking nor SelectAll selects.
+  Viewer->SetNoSelect(true);
+  QTest::mousePress(panel, Qt::LeftButton, {}, PointOf(*Viewer, 0) + QPoint(1, 0));
+  MoveMouse(PointOf(*Viewer, 5), Qt::LeftButton);
+  QTest::mouseRelease(panel, Qt::LeftButton, {}, PointOf(*Viewer, 5));
+  QTest::mouseDClick(panel, Qt::LeftButton, {}, PointOf(*Viewer, 2));
+  Viewer->SelectAll();
+  EXPECT_EQ(Viewer->SelText(), u"");
+  Viewer->SetNoSelect(false);
+  Viewer->SelectAll();
+  EXPECT_EQ(Viewer->SelText(), u"Plain text link text");
+}
+
 }  // namespace
 }  // namespace engine

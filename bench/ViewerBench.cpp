@@ -3,9 +3,12 @@
 // picture of the viewer's window.
 //
 //   viewer_bench [--repeat K] FILE...
-//   viewer_bench --shot OUT.png [--middle] [--select TEXT] [--width W] [--height H] FILE
+//   viewer_bench --shot OUT.png [--middle] [--select TEXT] [--drag] [--width W] [--height H] FILE
+//
+// --select finds TEXT; --drag drags the mouse across the middle of the window.
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -36,7 +39,7 @@ double FirstPaintMs(const std::string& file) {
 
 int Shot(const std::vector<std::string>& args) {
   std::string out, select, file;
-  bool middle = false;
+  bool middle = false, drag = false;
   int w = 800, h = 600;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--shot" && i + 1 < args.size()) out = args[++i];
@@ -44,6 +47,7 @@ int Shot(const std::vector<std::string>& args) {
     else if (args[i] == "--width" && i + 1 < args.size()) w = std::stoi(args[++i]);
     else if (args[i] == "--height" && i + 1 < args.size()) h = std::stoi(args[++i]);
     else if (args[i] == "--middle") middle = true;
+    else if (args[i] == "--drag") drag = true;
     else file = args[i];
   }
   THTMLViewer viewer;
@@ -53,6 +57,16 @@ int Shot(const std::vector<std::string>& args) {
   viewer.LoadFromFile(file);
   if (middle) viewer.SetScrollPos((viewer.MaxVertical() - viewer.PaintPanel()->height()) / 2);
   if (!select.empty()) viewer.Find(QString::fromStdString(select).toStdU16String(), false);
+  if (drag) {
+    QWidget* panel = viewer.PaintPanel();
+    viewer.PaintPanel()->repaint();
+    const QPoint from(panel->width() / 4, panel->height() / 3), to(panel->width() * 3 / 4, panel->height() / 2);
+    QTest::mousePress(panel, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, to);
+    std::printf("selected %d characters\n", static_cast<int>(viewer.SelText().size()));
+  }
   QApplication::processEvents();
   viewer.repaint();
   const QPixmap shot = viewer.grab();

@@ -409,7 +409,7 @@ void THTMLViewer::MetaHandler(const std::string& HttpEq, const std::string& Name
   const std::string num = TrimBytes(Content.substr(0, semi));
   int delay = -1;
   if (!num.empty() && std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    delay = num.size() > 9 ? 999999999 : std::stoi(num);
+    delay = num.size() > 9 ? 999999999 : std::stoi(num);  // NB: an endless number waits "forever", never overflows
   if (delay < 0) return;
   if (delay == 0) delay = 1;
   const std::string lower = LowerAscii(Content);
@@ -465,6 +465,11 @@ void THTMLViewer::SetupAndLogic(const THeadInfo& Head) {
 }
 
 void THTMLViewer::LoadFile(const std::string& FileNameIn, THTMLFileType FileType) {
+  LoadFileSteps(FileNameIn, FileType);
+  if (FRefreshDelay > 0 && OnMetaRefresh) OnMetaRefresh(*this, FRefreshDelay, FRefreshURL);
+}
+
+void THTMLViewer::LoadFileSteps(const std::string& FileNameIn, THTMLFileType FileType) {
   THourGlass wait;
   std::string fileName, dest;
   SplitDest(FileNameIn, fileName, dest);
@@ -506,8 +511,6 @@ void THTMLViewer::LoadFile(const std::string& FileNameIn, THTMLFileType FileType
   }
   DontDraw = false;
   FPaintPanel->update();
-  (void)finally;
-  // (the finally-steps run here)
 }
 
 void THTMLViewer::LoadWithHistory(const std::string& FileName, THTMLFileType FileType) {
@@ -519,7 +522,6 @@ void THTMLViewer::LoadWithHistory(const std::string& FileName, THTMLFileType Fil
   LoadFile(FileName, FileType);  // on error the remembered form data is freed with formData
   if (FCurrentFile != oldFile || FCurrentFileType != oldType)
     BumpHistory(oldFile, oldTitle, oldPos, std::move(formData), oldType);
-  if (FRefreshDelay > 0 && OnMetaRefresh) OnMetaRefresh(*this, FRefreshDelay, FRefreshURL);
 }
 
 void THTMLViewer::LoadFromFile(const std::string& FileName) { LoadWithHistory(FileName, THTMLFileType::HTMLType); }
@@ -740,6 +742,17 @@ void THTMLViewer::Reformat() {
   // The cursor shape is worked out again where the mouse is.
   const QPoint p = FPaintPanel->mapFromGlobal(QCursor::pos());
   if (FPaintPanel->rect().contains(p)) HTMLMouseMove(0, p.x(), p.y(), false);
+}
+
+void THTMLViewer::Repaint() {
+  FSectionList->HideControls();
+  update();
+  FPaintPanel->update();
+}
+
+void THTMLViewer::SetViewerCursor(const QCursor& Value) {
+  FCursor = Value;
+  FPaintPanel->setCursor(Value);
 }
 
 void THTMLViewer::resizeEvent(QResizeEvent* e) {

@@ -241,6 +241,12 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   // --- Layout and scrolling ---
   void Layout();
   void Reformat();
+  // Hides every form control of the document (the next paint shows them again), then
+  // repaints.
+  void Repaint();
+  // The cursor over text (the I-beam by default).
+  QCursor Cursor() const { return FCursor; }
+  void SetViewerCursor(const QCursor& Value);
   bool PositionTo(std::string Dest);
   int Position();
   void SetPosition(int Value);
@@ -357,6 +363,8 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   void StopSound();
   void BumpHistory(const std::string& OldFile, const std::string& OldTitle, int OldPos,
                    std::unique_ptr<TFormData> OldFormData, THTMLFileType OldType);
+  // Steps 1 to 13 of a load (the META refresh event comes after them).
+  void LoadFileSteps(const std::string& FileName, THTMLFileType FileType);
   void LoadWithHistory(const std::string& FileName, THTMLFileType FileType);
   void DoHilite(int X, int Y);
   unsigned GetURL(int X, int Y, std::unique_ptr<class TUrlTarget>& UrlTarget, class TFormControlObj*& FormControl,

@@ -1,6 +1,9 @@
 // Links, selection, double-click, the wheel and search in a shown viewer.
 
+#include <QPushButton>
 #include <QTest>
+
+#include "reader/HtmlUtils.h"
 
 #include "ViewerFixture.h"
 
@@ -285,6 +288,31 @@ TEST_F(ViewerTest, NoSelectAndNoLinkHiliteKeepTheSelectionEmpty) {
   Viewer->SetNoSelect(false);
   Viewer->SelectAll();
   EXPECT_EQ(Viewer->SelText(), u"Plain text link text");
+}
+
+
+TEST_F(ViewerTest, FormSubmissionIsHandedToTheProgram) {
+  std::string action, target, method;
+  std::vector<std::string> results;
+  Viewer->SetOnFormSubmit([&](THTMLViewer&, const std::string& a, const std::string& t, const std::string&,
+                              const std::string& m, std::vector<std::string> r) {
+    action = a;
+    target = t;
+    method = m;
+    results = std::move(r);
+  });
+  Viewer->LoadFromString("<form action=\"go.htm\" target=\"results\" method=\"post\">"
+                         "<input type=text name=q value=\"abc\"><input type=submit value=Send></form>");
+  Viewer->PaintPanel()->repaint();  // places the controls
+  QPushButton* send = nullptr;
+  for (QPushButton* b : Viewer->PaintPanel()->findChildren<QPushButton*>())
+    if (b->isVisible()) send = b;
+  ASSERT_NE(send, nullptr);
+  QTest::mouseClick(send, Qt::LeftButton);
+  EXPECT_EQ(action, "go.htm");
+  EXPECT_EQ(target, "results");
+  EXPECT_EQ(LowerAscii(method), "post");
+  EXPECT_EQ(results, (std::vector<std::string>{"q=abc"}));
 }
 
 }  // namespace

@@ -308,6 +308,11 @@ TEST_F(ViewerTest, MetaRefreshIsRaisedAfterTheLoad) {
     EXPECT_EQ(delay, c.delay);
     EXPECT_EQ(url, c.url);
   }
+  // A file load raises it too, once the load has finished.
+  bool processingDuringEvent = true;
+  Viewer->OnMetaRefresh = [&](THTMLViewer& v, int, const std::string&) { processingDuringEvent = v.Processing(); };
+  Viewer->LoadFromFile(WriteFile("r.htm", "<meta http-equiv=refresh content=\"3;url=b.htm\">x"));
+  EXPECT_FALSE(processingDuringEvent);
 }
 
 TEST_F(ViewerTest, ParseEventsAndProgressFrameTheLoad) {
@@ -351,6 +356,37 @@ TEST_F(ViewerTest, ClearEmptiesTheViewAndHidesTheBars) {
   EXPECT_FALSE(Viewer->VScrollBar()->isVisible());
   EXPECT_EQ(Viewer->Title(), "");
   EXPECT_EQ(Doc().Count(), 0);
+}
+
+
+TEST_F(ViewerTest, HidingImagesLaysTheDocumentOutAgain) {
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(Dir.path() + "/red.png"));
+  Viewer->LoadFromFile(WriteFile("img.htm", "<body bgcolor=white><img src=\"red.png\"></body>"));
+  EXPECT_EQ(Pixel(Grab(), 30, 20), QColor(Qt::red));
+  int processing = 0;
+  Viewer->OnProcessing = [&](THTMLViewer&, bool on) { processing += on ? 1 : 0; };
+  Viewer->SetViewImages(false);
+  EXPECT_FALSE(Viewer->ViewImages());
+  EXPECT_EQ(processing, 1);
+  EXPECT_NE(Pixel(Grab(), 30, 20), QColor(Qt::red));
+  Viewer->SetViewImages(true);
+  EXPECT_EQ(Pixel(Grab(), 30, 20), QColor(Qt::red));
+}
+
+TEST_F(ViewerTest, LeftAndRightKeysScrollAWideDocument) {
+  Viewer->LoadFromString("<table width=900><tr><td>wide</td></tr></table>");
+  ASSERT_TRUE(Viewer->HScrollBar()->isVisible());
+  QTest::keyClick(Viewer.get(), Qt::Key_Right);
+  QTest::keyClick(Viewer.get(), Qt::Key_Right);
+  EXPECT_EQ(Viewer->HScrollPos(), 30);
+  QTest::keyClick(Viewer.get(), Qt::Key_Left);
+  EXPECT_EQ(Viewer->HScrollPos(), 15);
+  Viewer->SetHScrollPos(100000);
+  EXPECT_EQ(Viewer->HScrollPos(), Viewer->DocumentWidth() - Viewer->PaintPanel()->width());
+  QTest::keyClick(Viewer.get(), Qt::Key_Right);
+  EXPECT_EQ(Viewer->HScrollPos(), Viewer->DocumentWidth() - Viewer->PaintPanel()->width());
 }
 
 }  // namespace

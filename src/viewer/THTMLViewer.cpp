@@ -285,96 +285,57 @@ void THTMLViewer::SetProcessing(bool Value) {
 
 void THTMLViewer::SetOnFormSubmit(TFormSubmitHandler handler) {
   FOnFormSubmit = std::move(handler);
-  if (FOnFormSubmit) {
+  FSectionList->SubmitForm = nullptr;
+  if (FOnFormSubmit)
     FSectionList->SubmitForm = [this](const std::string& Action, const std::string& Target,
                                       const std::string& EncType, const std::string& Method,
                                       std::vector<std::string> Results) {
       if (FOnFormSubmit) FOnFormSubmit(*this, Action, Target, EncType, Method, std::move(Results));
     };
-  } else {
-    FSectionList->SubmitForm = nullptr;
-  }
-}
-
-void THTMLViewer::SetOnBitmapRequest(TBitmapRequestHandler handler) {
-  if (!handler) {
-    FSectionList->GetBitmap = nullptr;
-    return;
-  }
-  FSectionList->GetBitmap = [this, handler](const std::u16string& SRC, std::unique_ptr<TBitmap>& Bitmap,
-                                            TColor& Color) { handler(*this, SRC, Bitmap, Color); };
-}
-
-void THTMLViewer::SetOnImageRequest(TImageRequestHandler handler) {
-  if (!handler) {
-    FSectionList->GetImage = nullptr;
-    return;
-  }
-  FSectionList->GetImage = [this, handler](const std::u16string& SRC, const std::string*& Stream) {
-    handler(*this, SRC, Stream);
-  };
-}
-
-void THTMLViewer::SetOnScript(TScriptHandlerEvent handler) {
-  if (!handler) {
-    FSectionList->ScriptEvent = nullptr;
-    return;
-  }
-  FSectionList->ScriptEvent = [this, handler](const std::string& Name, const std::string& Language,
-                                              const std::string& Script) { handler(*this, Name, Language, Script); };
 }
 
 namespace {
-TObjectClickEvent BindObjectEvent(THTMLViewer* viewer, THTMLViewer::TObjectEvent handler) {
+// The document's handler for a viewer event: raises the event with the viewer as sender (none
+// for an empty event).
+template <class TDocEvent, class THandler>
+TDocEvent BindToViewer(THTMLViewer* viewer, THandler handler) {
   if (!handler) return nullptr;
-  return [viewer, handler](TFormControlObj& Obj, const std::string& Message) { handler(*viewer, Obj, Message); };
+  return [viewer, handler](auto&&... args) { handler(*viewer, std::forward<decltype(args)>(args)...); };
 }
 }  // namespace
 
-void THTMLViewer::SetOnObjectClick(TObjectEvent handler) { FSectionList->ObjectClick = BindObjectEvent(this, handler); }
-void THTMLViewer::SetOnObjectFocus(TObjectEvent handler) { FSectionList->ObjectFocus = BindObjectEvent(this, handler); }
-void THTMLViewer::SetOnObjectBlur(TObjectEvent handler) { FSectionList->ObjectBlur = BindObjectEvent(this, handler); }
+void THTMLViewer::SetOnBitmapRequest(TBitmapRequestHandler handler) {
+  FSectionList->GetBitmap = BindToViewer<TBitmapRequestEvent>(this, std::move(handler));
+}
+void THTMLViewer::SetOnImageRequest(TImageRequestHandler handler) {
+  FSectionList->GetImage = BindToViewer<TImageRequestEvent>(this, std::move(handler));
+}
+void THTMLViewer::SetOnScript(TScriptHandlerEvent handler) {
+  FSectionList->ScriptEvent = BindToViewer<TScriptEvent>(this, std::move(handler));
+}
+void THTMLViewer::SetOnObjectClick(TObjectEvent handler) {
+  FSectionList->ObjectClick = BindToViewer<TObjectClickEvent>(this, std::move(handler));
+}
+void THTMLViewer::SetOnObjectFocus(TObjectEvent handler) {
+  FSectionList->ObjectFocus = BindToViewer<TObjectClickEvent>(this, std::move(handler));
+}
+void THTMLViewer::SetOnObjectBlur(TObjectEvent handler) {
+  FSectionList->ObjectBlur = BindToViewer<TObjectClickEvent>(this, std::move(handler));
+}
 void THTMLViewer::SetOnObjectChange(TObjectEvent handler) {
-  FSectionList->ObjectChange = BindObjectEvent(this, handler);
+  FSectionList->ObjectChange = BindToViewer<TObjectClickEvent>(this, std::move(handler));
 }
-
 void THTMLViewer::SetOnFileBrowse(TFileBrowseHandler handler) {
-  if (!handler) {
-    FSectionList->FileBrowse = nullptr;
-    return;
-  }
-  FSectionList->FileBrowse = [this, handler](TFormControlObj& Edit, std::u16string& FileName) {
-    handler(*this, Edit, FileName);
-  };
+  FSectionList->FileBrowse = BindToViewer<TFileBrowseEvent>(this, std::move(handler));
 }
-
 void THTMLViewer::SetOnPanelCreate(TPanelCreateHandler handler) {
-  if (!handler) {
-    FSectionList->PanelCreateEvent = nullptr;
-    return;
-  }
-  FSectionList->PanelCreateEvent = [this, handler](const std::string& AName, const std::string& AType,
-                                                   const std::string& SRC, TPanelControl& Panel) {
-    handler(*this, AName, AType, SRC, Panel);
-  };
+  FSectionList->PanelCreateEvent = BindToViewer<TPanelCreateEvent>(this, std::move(handler));
 }
-
 void THTMLViewer::SetOnPanelDestroy(TPanelEvent handler) {
-  if (!handler) {
-    FSectionList->PanelDestroyEvent = nullptr;
-    return;
-  }
-  FSectionList->PanelDestroyEvent = [this, handler](TPanelControl& Panel) { handler(*this, Panel); };
+  FSectionList->PanelDestroyEvent = BindToViewer<TPanelDestroyEvent>(this, std::move(handler));
 }
-
 void THTMLViewer::SetOnPanelPrint(TPanelPrintHandler handler) {
-  if (!handler) {
-    FSectionList->PanelPrintEvent = nullptr;
-    return;
-  }
-  FSectionList->PanelPrintEvent = [this, handler](TPanelControl& Panel, TBitmap& Bitmap) {
-    handler(*this, Panel, Bitmap);
-  };
+  FSectionList->PanelPrintEvent = BindToViewer<TPanelPrintEvent>(this, std::move(handler));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -602,7 +563,7 @@ std::string THTMLViewer::HTMLExpandFilename(const std::string& Name) {
   // again, and a leading "/" plays the part of a drive letter.
   std::string result = HTMLServerToDos(TrimBytes(Name), FServerRoot);
   std::replace(result.begin(), result.end(), '\\', '/');
-  if (lower.starts_with("file:") && !result.starts_with("/")) result.insert(0, "/");
+  if (lower.starts_with("file:") && !result.starts_with("/")) result = "/" + result;
   if (result.starts_with("/")) return ExpandedPath(result);
   if (LowerAscii(FBase) == "dospath") return result;
   std::string folderOf = FBase.empty() ? FCurrentFile : HTMLToDos(FBase);
@@ -812,22 +773,7 @@ void THTMLViewer::MoveTo(int Y, bool LineStep, int) {
 }
 
 void THTMLViewer::keyPressEvent(QKeyEvent* e) {
-  TKeyEvent k;
-  switch (e->key()) {
-    case Qt::Key_Up: k.Key = TKey::Up; break;
-    case Qt::Key_Down: k.Key = TKey::Down; break;
-    case Qt::Key_PageUp: k.Key = TKey::PageUp; break;
-    case Qt::Key_PageDown: k.Key = TKey::PageDown; break;
-    case Qt::Key_Home: k.Key = TKey::Home; break;
-    case Qt::Key_End: k.Key = TKey::End; break;
-    case Qt::Key_Left: k.Key = TKey::Left; break;
-    case Qt::Key_Right: k.Key = TKey::Right; break;
-    default: break;
-  }
-  const auto m = e->modifiers();
-  if (m & Qt::ShiftModifier) k.Shift |= ssShift;
-  if (m & Qt::ControlModifier) k.Shift |= ssCtrl;
-  if (m & Qt::AltModifier) k.Shift |= ssAlt;
+  TKeyEvent k = QtKeyEvent(*e);
   KeyDown(k);
   if (!k.Handled) QWidget::keyPressEvent(e);
 }

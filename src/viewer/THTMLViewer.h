@@ -205,6 +205,15 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   void SetMarginWidth(int Value) { FMarginWidth = Value; }
   std::string ServerRoot() const { return FServerRoot; }
   void SetServerRoot(const std::string& Value);
+  // Print margins in centimetres (the printing of the document reads them).
+  double PrintMarginLeft() const { return FPrintMarginLeft; }
+  double PrintMarginRight() const { return FPrintMarginRight; }
+  double PrintMarginTop() const { return FPrintMarginTop; }
+  double PrintMarginBottom() const { return FPrintMarginBottom; }
+  void SetPrintMarginLeft(double Value) { FPrintMarginLeft = Value; }
+  void SetPrintMarginRight(double Value) { FPrintMarginRight = Value; }
+  void SetPrintMarginTop(double Value) { FPrintMarginTop = Value; }
+  void SetPrintMarginBottom(double Value) { FPrintMarginBottom = Value; }
   double PrintScale() const { return FPrintScale; }
   void SetPrintScale(double Value);
   ThtmlViewerOptions htOptions() const { return FOptions; }
@@ -417,6 +426,7 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   bool HotSpotAction = false, NoJump = false;
   int FCharset = 1, FMarginHeight = 5, FMarginWidth = 10, FCodePage = 0;
   double FPrintScale = 1.0;
+  double FPrintMarginLeft = 2.0, FPrintMarginRight = 2.0, FPrintMarginTop = 2.0, FPrintMarginBottom = 2.0;
   int Sel1 = -1;
   std::vector<std::string> FLinkAttributes;
   std::u16string FLinkText;

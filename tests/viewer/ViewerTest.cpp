@@ -286,6 +286,13 @@ TEST_F(ViewerTest, PropertiesClampTheirValues) {
   EXPECT_EQ(Viewer->htOptions(), htOpt(htPrintTableBackground) | htOpt(htPrintMonochromeBlack));
   EXPECT_EQ(Viewer->DefFontSize(), 12);
   EXPECT_EQ(Viewer->VisitedMaxCount(), 50);
+  EXPECT_EQ(Viewer->PrintMarginLeft() + Viewer->PrintMarginRight() + Viewer->PrintMarginTop() +
+                Viewer->PrintMarginBottom(),
+            8.0);
+  EXPECT_EQ(Viewer->MarginWidthPx(), 10);
+  EXPECT_EQ(Viewer->MarginHeightPx(), 5);
+  EXPECT_EQ(Viewer->DefBackground(), clBtnFace);
+  EXPECT_EQ(Viewer->Cursor().shape(), Qt::IBeamCursor);
 }
 
 TEST_F(ViewerTest, MetaRefreshIsRaisedAfterTheLoad) {

@@ -1,6 +1,7 @@
 // Matching elements against a document's style list: 10000 elements, opened and closed as a
 // document nests them, against generated sheets of 2000 and 20000 rules (a tenth of them
-// contextual). Run: build/bench/bench_styles (or ninja -C build benchmarks).
+// contextual); and 1200 elements of a deeper document against 10 to 100000 contextual rules
+// of one subject. Run: build/bench/bench_styles (or ninja -C build benchmarks).
 
 #include <benchmark/benchmark.h>
 
@@ -66,19 +67,29 @@ std::vector<TElement> MakeElements(int rules) {
   return elements;
 }
 
+// The default sheet as a viewer sets it up.
+void InitializeDefault(TStyleList& styles) {
+  styles.Initialize(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
+                    RGB(0, 0, 255), true, DEFAULT_CHARSET, 5, 10);
+}
+
+// The stack of a document read with styles: the base set from the default sheet.
+void OpenDocument(TPropStack& stack, TStyleList& styles) {
+  stack.Styles = &styles;
+  auto base = std::make_unique<TProperties>(stack.Context());
+  base->CopyDefault(*styles.DefProp);
+  stack.Add(std::move(base));
+}
+
 void BM_MatchElements(benchmark::State& state) {
   const int rules = static_cast<int>(state.range(0));
   TFakeDocContext context;
   TStyleList styles(context);
-  styles.Initialize(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
-                    RGB(0, 0, 255), true, DEFAULT_CHARSET, 5, 10);
+  InitializeDefault(styles);
   DoStyleText(styles, MakeSheet(rules), "", true);
   const std::vector<TElement> elements = MakeElements(rules);
   TPropStack stack(context);
-  stack.Styles = &styles;
-  auto base = std::make_unique<TProperties>(context);
-  base->CopyDefault(*styles.DefProp);
-  stack.Add(std::move(base));
+  OpenDocument(stack, styles);
   for (auto _ : state) {
     for (const TElement& e : elements) {
       while (stack.Count() > e.Depth) stack.PopProp();
@@ -90,6 +101,40 @@ void BM_MatchElements(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(elements.size()));
 }
 BENCHMARK(BM_MatchElements)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Contextual rules that share one subject, against ancestors that rarely fit them: `rules`
+// rules "div.cN p" (N below rules), and a document of 200 nested DIVs, the one at depth d of
+// class c(7d mod rules), with five Ps opened and closed inside each. Every P meets every rule;
+// the ancestor filter turns away at once those whose class no open DIV has.
+void BM_MatchWithAncestorFilter(benchmark::State& state) {
+  const int rules = static_cast<int>(state.range(0));
+  TFakeDocContext context;
+  TStyleList styles(context);
+  InitializeDefault(styles);
+  std::string css;
+  for (int i = 0; i < rules; ++i) css += "div.c" + std::to_string(i) + " p { margin-left: " + std::to_string(i % 50) + "px }\n";
+  DoStyleText(styles, css, "", true);
+  constexpr int kDepth = 200, kParagraphs = 5;
+  std::vector<std::u16string> classes;
+  for (int d = 0; d < kDepth; ++d) {
+    std::string cls = "c" + std::to_string(7 * d % rules);
+    classes.emplace_back(cls.begin(), cls.end());
+  }
+  TPropStack stack(context);
+  OpenDocument(stack, styles);
+  for (auto _ : state) {
+    for (int d = 0; d < kDepth; ++d) {
+      stack.PushNewProp(u"div", classes[d], u"", u"", u"", nullptr);
+      for (int k = 0; k < kParagraphs; ++k) {
+        stack.PushNewProp(u"p", u"", u"", u"", u"", nullptr);
+        stack.PopProp();
+      }
+    }
+    while (stack.Count() > 1) stack.PopProp();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kDepth * (kParagraphs + 1));
+}
+BENCHMARK(BM_MatchWithAncestorFilter)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Reading the sheet into the list: parsing and storing every declaration.
 void BM_FillStyleList(benchmark::State& state) {

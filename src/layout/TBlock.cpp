@@ -372,6 +372,7 @@ int TBlock::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWi
   int autoCount = 0;
   ConvMargArray(ParentSectionList->Context(), MargArrayO, AWidth, AHeight, EmSize, ExSize, BorderStyle, autoCount, MargArray);
   ClampLengths(MargArray);
+  Converted = true;
   FindPositionOffsets(AWidth, autoCount);
   const int givenX = X;
   if (Positioning == posAbsolute) {
@@ -540,6 +541,7 @@ int TBodyBlock::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int
   int autoCount = 0;
   ConvMargArray(ParentSectionList->Context(), MargArrayO, AWidth, AHeight, EmSize, ExSize, BorderStyle, autoCount, MargArray);
   ClampLengths(MargArray);
+  Converted = true;
   // NB: the body's side margins are never automatic; "auto" counts as 0.
   for (P side : {P::MarginLeft, P::MarginRight})
     if (MargArray[side] == Auto) MargArray[side] = 0;

@@ -100,7 +100,9 @@ bool Enlarge(const TPicture& Pic, bool RepeatX, bool RepeatY, int IW, int IH, TB
 
 }  // namespace
 
-bool TBlock::ImageBroken(const TImageObj& Image) { return Image.Image == nullptr && !Image.Missing; }
+bool TBlock::ImageBroken(const TImageObj& Image) {
+  return Image.Image == ErrorBitmap() || (Image.Image == nullptr && !Image.Missing);
+}
 
 TColor TBlock::PaintedBackground() const {
   const TSectionList& doc = *ParentSectionList;

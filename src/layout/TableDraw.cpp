@@ -119,7 +119,9 @@ static int TileStart(const PositionRec& p, int Size, int Image) {
 // repeat on, so that a screen takes a bounded number of draws; the tile is kept until the
 // next layout finds the picture again.
 void TCellObj::DrawBackgroundImage(TCanvas& Canvas, const TRect& PadBox, int FT, int IH) {
-  if (BGImage->Missing) return;  // still awaited
+  // Still awaited, or it came to nothing since the layout (a late picture that failed): the
+  // cell shows its colour only. The picture itself goes at the next layout.
+  if (BGImage->Missing || IsBrokenImage(*BGImage)) return;
   const TBitmap *bmp = nullptr, *mask = nullptr;
   BackgroundBitmap(BGImage->Image, BGImage->Mask, bmp, mask);
   if (!bmp) return;

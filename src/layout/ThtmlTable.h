@@ -240,8 +240,6 @@ class ThtmlTable : public TSectionBase {
   void DrawPartState(TCanvas& Canvas, const TRect& ARect, int Y, int TopBorder, int BottomBorder);
   void DrawBodyAndBreak(TCanvas& Canvas, const TRect& ARect, int Y, int TopBorder, int BottomBorder);
   void NextPrintPart(int Y, int TopBorder, int BottomBorder);
-  // The cell whose slot holds the document point, or null (hit tests).
-  TCellObj* CellAt(int X, int Y) const;
   // The empty layout of a table nested too deeply.
   int LayOutAsEmpty(int X, int Y, int& MaxWidth, int& Curs);
 

@@ -50,30 +50,44 @@ std::string DumpAttributeDeclarations(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// One value as the dumps print it: name=value, colours in hexadecimal, texts quoted.
+void AppendValue(std::string& out, int i, const TPropValue& v) {
+  if (!out.empty()) out += ' ';
+  const std::u16string_view name = PropWords[i];
+  out.append(name.begin(), name.end());
+  out += '=';
+  char buf[40];
+  if (IsColorProperty(PropAt(i)) && v.IsInt()) {
+    std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(v.Int()));
+    out += buf;
+  } else if (v.IsInt()) {
+    out += std::to_string(v.Int());
+  } else if (v.IsDouble()) {
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.Number());
+    out.append(buf, ec == std::errc() ? end : buf);
+  } else {
+    out += JsonString(std::u16string_view(v.Str()));
+  }
+}
+
+}  // namespace
+
 std::string PropertyList(const TProperties& p) {
   std::string out;
   for (int i = 0; i < PropCount; ++i) {
     const TPropValue& v = p.Props.V[i];
-    PropIndices index = PropAt(i);
     bool boxGroup = i >= Ord(PropIndices::MarginTop) && i <= Ord(PropIndices::LeftPos);
     if (v.IsEmpty() || (boxGroup && v.Is(IntNull))) continue;
-    if (!out.empty()) out += ' ';
-    const std::u16string_view name = PropWords[i];
-    out.append(name.begin(), name.end());
-    out += '=';
-    char buf[40];
-    if (IsColorProperty(index) && v.IsInt()) {
-      std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(v.Int()));
-      out += buf;
-    } else if (v.IsInt()) {
-      out += std::to_string(v.Int());
-    } else if (v.IsDouble()) {
-      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.Number());
-      out.append(buf, ec == std::errc() ? end : buf);
-    } else {
-      out += JsonString(std::u16string_view(v.Str()));
-    }
+    AppendValue(out, i, v);
   }
+  return out;
+}
+
+std::string PropertyList(const TRuleProps& p) {
+  std::string out;
+  p.ForEachValue([&out](int i, const TPropValue& v) { AppendValue(out, i, v); });
   return out;
 }
 
@@ -81,7 +95,7 @@ std::string DumpStyleList(const TStyleList& styles) {
   std::string out;
   for (const auto& [key, prop] : styles) {
     out += JsonString(std::u16string_view(key));
-    std::string values = PropertyList(*prop);
+    std::string values = PropertyList(prop);
     if (!values.empty()) out += ' ' + values;
     out += '\n';
   }

@@ -12,6 +12,7 @@
 namespace engine {
 
 class TProperties;
+class TRuleProps;
 class TStyleList;
 
 // Every declaration the parser hands on for a linked sheet read from folder (the folder or
@@ -22,6 +23,7 @@ std::string DumpAttributeDeclarations(std::string_view text);
 
 // Every value a set holds (as a merge would take it), in property order: name=value ...
 std::string PropertyList(const TProperties& p);
+std::string PropertyList(const TRuleProps& p);
 // Every entry of the list in key order: its key and PropertyList.
 std::string DumpStyleList(const TStyleList& styles);
 

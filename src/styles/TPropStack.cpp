@@ -12,11 +12,23 @@ void TPropStack::Add(std::unique_ptr<TProperties> prop) { FItems.push_back(std::
 
 void TPropStack::Insert(int index, std::unique_ptr<TProperties> prop) {
   FItems.insert(FItems.begin() + index, std::move(prop));
+  FAncestors.Invalidate(index);
 }
 
-void TPropStack::Delete(int index) { FItems.erase(FItems.begin() + index); }
+void TPropStack::Delete(int index) {
+  FItems.erase(FItems.begin() + index);
+  FAncestors.Invalidate(index);
+}
 
-void TPropStack::Clear() { FItems.clear(); }
+void TPropStack::Clear() {
+  FItems.clear();
+  FAncestors.Invalidate(0);
+}
+
+const TAncestorFilter& TPropStack::Ancestors() const {
+  FAncestors.Sync(*this);
+  return FAncestors;
+}
 
 int TPropStack::IndexOf(const TProperties* prop) const {
   for (int i = Count() - 1; i >= 0; --i)

@@ -11,6 +11,7 @@
 
 #include "platform/DocContext.h"
 #include "reader/ReaderHost.h"
+#include "styles/TAncestorFilter.h"
 
 namespace engine {
 
@@ -50,6 +51,11 @@ class TPropStack final : public TReaderPropStack {
   // Index of the top set.
   int PropStackIndex() const { return Count() - 1; }
 
+  // What the open elements are, for matching contextual rules (brought up to date here).
+  const TAncestorFilter& Ancestors() const;
+  // The set at index was given another tag, class, id or pseudo-class (Combine says so).
+  void IdentityChanged(int index) { FAncestors.Invalidate(index); }
+
   // What the reader asks of the stack. While the stack is empty (before a document's base
   // set is added) both code pages are CP_ACP and the two assignments do nothing.
   int LastCodePage() const override;
@@ -66,6 +72,8 @@ class TPropStack final : public TReaderPropStack {
  private:
   TDocContext* FContext;
   std::vector<std::unique_ptr<TProperties>> FItems;
+  // NB: a cache of the sets' identities, read again where the stack changed.
+  mutable TAncestorFilter FAncestors;
 };
 
 }  // namespace engine

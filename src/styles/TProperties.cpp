@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Font.h"
+#include "styles/StoreDeclaration.h"
 #include "styles/StyleUtils.h"
 #include "styles/TPropStack.h"
 
@@ -163,51 +164,7 @@ void TProperties::Assign(const TPropValue& item, PropIndices index) {
 }
 
 void TProperties::AddPropertyByIndex(PropIndices index, std::u16string_view propValue) {
-  TColor color = 0;
-  switch (index) {
-    case BorderStyle: {
-      TPropValue v(propValue);
-      Props[BorderStyle] = v;
-      for (PropIndices side : {BorderTopStyle, BorderRightStyle, BorderBottomStyle, BorderLeftStyle}) Props[side] = v;
-      break;
-    }
-    case Color:
-      Props[Color] = static_cast<int>(ColorFromString(*FContext, propValue, false, color) ? color : clBlack);
-      break;
-    case BackgroundColor:
-      Props[BackgroundColor] = static_cast<int>(ColorFromString(*FContext, propValue, false, color) ? color : clNone);
-      break;
-    case BorderColor:
-      if (ColorFromString(*FContext, propValue, false, color)) {
-        Props[BorderColor] = static_cast<int>(color);
-        for (PropIndices side : {BorderTopColor, BorderRightColor, BorderBottomColor, BorderLeftColor})
-          Props[side] = static_cast<int>(color);
-      }
-      break;
-    case BorderTopColor: case BorderRightColor: case BorderBottomColor: case BorderLeftColor:
-      if (ColorFromString(*FContext, propValue, false, color)) Props[index] = static_cast<int>(color);
-      break;
-    case BorderTopStyle: case BorderRightStyle: case BorderBottomStyle: case BorderLeftStyle:
-      Props[index] = propValue;
-      if (propValue != u"none") Props[BorderStyle] = Props[index];
-      break;
-    case Visibility:
-      if (propValue == u"visible") Props[Visibility] = 2;
-      else if (propValue == u"hidden") Props[Visibility] = 1;
-      break;
-    case TextTransform:
-      Props[TextTransform] = propValue == u"uppercase" ? 1 : propValue == u"lowercase" ? 2 : 0;
-      break;
-    case WordWrap:
-      Props[WordWrap] = propValue == u"break-word" ? TPropValue(propValue) : Normal();
-      break;
-    case FontVariant:
-      if (propValue == u"small-caps" || propValue == u"normal") Props[FontVariant] = propValue;
-      break;
-    default:
-      Props[index] = propValue;
-      break;
-  }
+  StoreDeclaration(*FContext, index, propValue, [this](PropIndices i, const TPropValue& v) { Props[i] = v; });
 }
 
 void TProperties::AddPropertyByName(std::u16string_view propName, std::u16string_view propValue) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,14 @@
 #include "styles/PropValue.h"
 #include "styles/StyleSinks.h"
 #include "styles/StyleTypes.h"
+#include "styles/TContextualRules.h"
 #include "styles/TMyFont.h"
 
 namespace engine {
 
+class TAncestorFilter;
 class TPropStack;
+class TRuleProps;
 class TStyleList;
 
 inline constexpr int EASTEUROPE_CHARSET = 238;
@@ -77,7 +81,8 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
   // element's identity. Contextual rules are matched against the sets below it on stack.
   void Combine(TPropStack& stack, std::u16string_view tag, std::u16string_view aClass, std::u16string_view anID,
                std::u16string_view pseudo, std::u16string_view aTitle, const TProperties* aProp);
-  // Merges the values a rule sets, marking them as the element's own.
+  // Merges the values a rule or a STYLE attribute sets, marking them as the element's own.
+  void Merge(const TRuleProps& source);
   void Merge(const TProperties& source);
 
   // The font character set and the code page of the text; CharsetIso8859_2 (31) gives
@@ -134,7 +139,9 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
   void CombineX(const TStyleList* styles, const TElement& e, const TProperties* aProp);
   void MergeItems(const TStyleList& styles, std::u16string_view key);
   void ScanContextual(const TStyleList& styles, const TElement& e);
-  bool CheckForContextual(std::u16string_view key, const TProperties* rule, const TElement& e);
+  void MergeContextual(std::span<const TContextualRules::TRule> rules, const TElement& e);
+  static bool AncestorsFit(const TContextualRules::TRule& rule, const TElement& e, const TAncestorFilter& ancestors);
+  void MergeValue(int index, const TPropValue& value);
 
   TDocContext* FContext;  // borrowed: the document's
 };

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "styles/StyleUtils.h"
+#include "styles/TAncestorFilter.h"
+#include "styles/TContextualRules.h"
 #include "styles/TPropStack.h"
 #include "styles/TProperties.h"
 #include "styles/TStyleList.h"
@@ -23,67 +25,6 @@ bool IsFontProperty(PropIndices i) {
     default:
       return false;
   }
-}
-
-// One compound of a contextual key, taken apart.
-struct TCompound {
-  std::u16string_view Tag, Classes, ID, Pseudo;
-  bool DirectParent = false;  // must match the parent of the element the previous compound matched
-};
-
-// A key is cut into at most ten compounds: the subject and nine ancestors.
-constexpr std::size_t kMaxAncestors = 9;
-
-// Takes one compound apart: the text after the first ":" is its pseudo-class, then after the
-// first "#" its id, then after the first "." its classes, and the rest its tag. A ">" marks a
-// compound that must match a direct parent; storage holds the text without it.
-TCompound ParseCompound(std::u16string_view text, std::u16string& storage, bool allowChildMarker) {
-  TCompound c;
-  if (allowChildMarker && text.find(u'>') != std::u16string_view::npos) {
-    c.DirectParent = true;
-    storage.assign(text);
-    std::erase(storage, u'>');
-    text = storage;
-  }
-  std::size_t colon = text.find(u':');
-  if (colon != std::u16string_view::npos) {
-    c.Pseudo = text.substr(colon + 1);
-    text = text.substr(0, colon);
-  }
-  std::size_t hash = text.find(u'#');
-  if (hash != std::u16string_view::npos) {
-    c.ID = text.substr(hash + 1);
-    text = text.substr(0, hash);
-  }
-  std::size_t dot = text.find(u'.');
-  if (dot != std::u16string_view::npos) {
-    c.Classes = text.substr(dot + 1);
-    text = text.substr(0, dot);
-  }
-  c.Tag = text;
-  return c;
-}
-
-// The compounds of a key after the subject: cut at spaces, the last of nine keeping the rest
-// (so a longer selector cannot match), with the ancestor count and sequence number that lead
-// the first one dropped. The space that ends every key gives no compound.
-std::size_t SplitAncestors(std::u16string_view rest, std::array<std::u16string_view, kMaxAncestors>& parts) {
-  std::size_t n = 0;
-  while (!rest.empty() && n < parts.size()) {
-    std::size_t space = n + 1 < parts.size() ? rest.find(u' ') : std::u16string_view::npos;
-    std::u16string_view part = rest.substr(0, space);
-    rest = space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
-    if (space == std::u16string_view::npos)
-      while (!part.empty() && part.back() == u' ') part.remove_suffix(1);
-    if (part.empty()) continue;
-    if (n == 0) {
-      std::size_t digits = 0;
-      while (digits < part.size() && part[digits] >= u'0' && part[digits] <= u'9') ++digits;
-      part.remove_prefix(digits);
-    }
-    parts[n++] = part;
-  }
-  return n;
 }
 
 // True when every dot-separated class of s1 is among those of s2.
@@ -114,8 +55,23 @@ bool FitsSet(const TCompound& c, const TProperties& set) {
          (c.ID.empty() || c.ID == set.PropID) && (c.Pseudo.empty() || c.Pseudo == set.PropPseudo);
 }
 
-bool StartsWithKey(std::u16string_view key, std::u16string_view prefix) {
-  return key.size() >= prefix.size() && TStyleList::CompareKeys(key.substr(0, prefix.size()), prefix) == 0;
+// The nearest set at or below position at that fits c, found through the positions of the
+// feature of c that the fewest sets have; 0 when there is none.
+int NearestFit(const TCompound& c, const TPropStack& stack, const TAncestorFilter& ancestors, int at) {
+  std::span<const int> best;
+  bool any = false;
+  bool none = false;
+  ForEachFeature(c.Tag, c.Classes, c.ID, c.Pseudo, [&](TFeatureKind kind, std::u16string_view text) {
+    std::span<const int> positions = ancestors.PositionsUpTo(FeatureHash(kind, text), at);
+    if (positions.empty()) none = true;
+    if (!any || positions.size() < best.size()) best = positions;
+    any = true;
+  });
+  if (none) return 0;
+  if (!any) return at;  // an empty compound fits any set
+  for (auto it = best.rbegin(); it != best.rend(); ++it)
+    if (FitsSet(c, *stack.GetProp(*it))) return *it;
+  return 0;
 }
 
 }  // namespace
@@ -146,6 +102,7 @@ void TProperties::Combine(TPropStack& stack, std::u16string_view tag, std::u16st
   PropClass = aClass;
   PropID = anID;
   PropPseudo = pseudo;
+  if (stackIndex >= 0) stack.IdentityChanged(stackIndex);
   if (aProp != PropStyle.get()) {
     PropStyle.reset();
     if (aProp) {
@@ -208,12 +165,9 @@ void TProperties::CombineX(const TStyleList* styles, const TElement& e, const TP
 // class and ":" + its pseudo-class. Among the keys with such a prefix only those whose subject
 // (the text before the first space) is the prefix followed by the element's own class, id or
 // pseudo-class can fit it; the subject is a compound in canonical order, so these are at
-// most eight texts. Each is found by search and the keys that begin with it and a space are
-// checked in list order, so matching visits the rules that name the element, not every rule
-// that shares its tag.
-// NB: a plain scan from the prefix would also pass every key in between (every "p.x" rule
-// for a P) and could stop early at an unrelated key such as "p-x", skipping rules that fit.
+// most eight texts, and the list's contextual rules are grouped by subject.
 void TProperties::ScanContextual(const TStyleList& styles, const TElement& e) {
+  if (styles.Contextual().Count() == 0) return;
   const std::u16string_view tag = e.Tag, aClass = e.Class, anID = e.ID, pseudo = e.Pseudo;
   // The parts a fitting subject may hold after its prefix: class, id, pseudo-class.
   std::array<std::u16string_view, 2> classes{std::u16string_view(), aClass};
@@ -224,10 +178,7 @@ void TProperties::ScanContextual(const TStyleList& styles, const TElement& e) {
   const std::size_t pseudoCount = pseudo == u"link" ? 2 : 1;
 
   std::array<std::u16string, 8> subjects;
-  auto visit = [&](std::u16string_view subject) {
-    for (auto it = styles.LowerBound(subject); it != styles.end() && StartsWithKey(it->first, subject); ++it)
-      if (!CheckForContextual(it->first, it->second.get(), e)) break;
-  };
+  auto visit = [&](std::u16string_view subject) { MergeContextual(styles.Contextual().Find(subject), e); };
   auto scan = [&](std::u16string_view head, bool withClass, bool withPseudo) {
     std::size_t n = 0;
     for (std::size_t c = 0; c < (withClass ? classCount : 1); ++c)
@@ -238,7 +189,6 @@ void TProperties::ScanContextual(const TStyleList& styles, const TElement& e) {
           if (withClass && c > 0) s.append(u".").append(classes[c]);
           if (i > 0) s.append(u"#").append(ids[i]);
           if (withPseudo && !pseudos[p].empty()) s.append(u":").append(pseudos[p]);
-          s += u' ';
         }
     std::sort(subjects.begin(), subjects.begin() + n,
               [](const std::u16string& a, const std::u16string& b) { return TStyleList::CompareKeys(a, b) < 0; });
@@ -255,7 +205,6 @@ void TProperties::ScanContextual(const TStyleList& styles, const TElement& e) {
   scan(head, false, true);
   head = u":";
   head += pseudo;
-  head += u' ';
   visit(head);
 }
 
@@ -263,38 +212,59 @@ void TProperties::MergeItems(const TStyleList& styles, std::u16string_view key) 
   TStyleList::const_iterator it;
   if (!styles.Find(key, it)) return;
   for (; it != styles.end() && TStyleList::CompareKeys(it->first, key) == 0; ++it)
-    if (const TProperties* p = it->second.get()) Merge(*p);
+    Merge(it->second);
 }
 
-bool TProperties::CheckForContextual(std::u16string_view key, const TProperties* rule, const TElement& e) {
-  const std::u16string_view tag = e.Tag, aClass = e.Class, anID = e.ID, pseudo = e.Pseudo;
-  std::size_t space = key.find(u' ');
-  std::u16string unused;
-  const TCompound subject = ParseCompound(key.substr(0, space), unused, false);
-  bool goOn = subject.Tag == tag || subject.Classes == aClass || subject.Pseudo == pseudo;
+// Merges the rules of one subject that fit the element, in the order they apply. The scan
+// stops at a rule whose subject names neither the element's tag, nor its class, nor its
+// pseudo-class (a subject spelt in other case than the element's).
+void TProperties::MergeContextual(std::span<const TContextualRules::TRule> rules, const TElement& e) {
+  const TAncestorFilter* ancestors = nullptr;
+  bool goOn = true;
+  bool fits = false;
+  for (const TContextualRules::TRule& rule : rules) {
+    if (rule.NewSubject) {
+      std::u16string unused;
+      const TCompound subject = ParseCompound(rule.Subject(), unused, false);
+      goOn = subject.Tag == e.Tag || subject.Classes == e.Class || subject.Pseudo == e.Pseudo;
+      fits = (subject.Tag.empty() || subject.Tag == e.Tag) && (subject.Classes.empty() || subject.Classes == e.Class) &&
+             (subject.ID.empty() || subject.ID == e.ID) &&
+             (subject.Pseudo == e.Pseudo || (subject.Pseudo.empty() && e.Pseudo == u"link"));
+    }
+    if (!goOn) break;
+    if (!fits || rule.Ancestors == 0) continue;  // no ancestors: merged with the simple rules
+    if (!ancestors) ancestors = &e.Stack.Ancestors();
+    bool mayFit = true;
+    for (std::size_t i = 0; i < rule.FilterCount && mayFit; ++i) mayFit = ancestors->MayHold(rule.Filter[i]);
+    if (mayFit && AncestorsFit(rule, e, *ancestors)) Merge(*rule.Props);
+  }
+}
+
+// Whether the ancestors of the element fit the compounds of rule, from the parent down: each
+// compound fits the nearest set below the one the compound before it fitted, or for a compound
+// marked as a direct parent the set just below; the document's base set never takes part.
+bool TProperties::AncestorsFit(const TContextualRules::TRule& rule, const TElement& e,
+                               const TAncestorFilter& ancestors) {
   std::array<std::u16string_view, kMaxAncestors> parts;
-  std::size_t ancestors = space == std::u16string_view::npos ? 0 : SplitAncestors(key.substr(space + 1), parts);
-  if (ancestors == 0) return goOn;  // not contextual: merged with the simple rules
-  bool fits = (subject.Tag.empty() || subject.Tag == tag) && (subject.Classes.empty() || subject.Classes == aClass) &&
-              (subject.ID.empty() || subject.ID == anID) &&
-              (subject.Pseudo == pseudo || (subject.Pseudo.empty() && pseudo == u"link"));
-  if (!fits) return goOn;
+  const std::size_t n = SplitAncestors(rule.Key.substr(rule.SubjectLength + 1), parts);
   std::array<std::u16string, kMaxAncestors> storage;
-  std::array<TCompound, kMaxAncestors> a;
-  for (std::size_t k = 0; k < ancestors; ++k) a[k] = ParseCompound(parts[k], storage[k], true);
   const TPropStack& stack = e.Stack;
-  // Ancestors from the parent down; the document's base set never takes part.
-  int from = (e.StackIndex >= 0 ? e.StackIndex : stack.Count()) - 1;
-  std::size_t k = 0;
-  for (int s = from; s >= 1 && k < ancestors; --s) {
-    if (FitsSet(a[k], *stack.GetProp(s))) {
-      if (k + 1 == ancestors && rule) Merge(*rule);
-      ++k;
-    } else if (a[k].DirectParent) {
-      break;
+  int s = (e.StackIndex >= 0 ? e.StackIndex : stack.Count()) - 1;
+  for (std::size_t k = 0; k < n; ++k, --s) {
+    if (s < 1) return false;
+    const TCompound c = ParseCompound(parts[k], storage[k], true);
+    if (c.DirectParent) {
+      if (!FitsSet(c, *stack.GetProp(s))) return false;
+    } else {
+      s = NearestFit(c, stack, ancestors, s);
+      if (s < 1) return false;
     }
   }
-  return goOn;
+  return true;
+}
+
+void TProperties::Merge(const TRuleProps& source) {
+  source.ForEachValue([this](int i, const TPropValue& v) { MergeValue(i, v); });
 }
 
 void TProperties::Merge(const TProperties& source) {
@@ -302,10 +272,14 @@ void TProperties::Merge(const TProperties& source) {
     const TPropValue& v = source.Props.V[i];
     if (v.IsEmpty()) continue;
     if (i >= Ord(MarginTop) && i <= Ord(LeftPos) && v.Is(IntNull)) continue;
-    Props.V[i] = v;
-    Originals[i] = true;
-    if (InLink && IsFontProperty(PropAt(i))) UpdateLinkFonts(PropAt(i), v);
+    MergeValue(i, v);
   }
+}
+
+void TProperties::MergeValue(int i, const TPropValue& v) {
+  Props.V[i] = v;
+  Originals[i] = true;
+  if (InLink && IsFontProperty(PropAt(i))) UpdateLinkFonts(PropAt(i), v);
 }
 
 void TProperties::UpdateLinkFonts(PropIndices index, const TPropValue& value) {

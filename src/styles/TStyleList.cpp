@@ -41,26 +41,30 @@ bool TStyleList::Find(std::u16string_view key, const_iterator& it) const {
   return it != FItems.end() && CompareKeys(it->first, key) == 0;
 }
 
-TProperties* TStyleList::FindProp(std::u16string_view key) const {
+const TRuleProps* TStyleList::FindProp(std::u16string_view key) const {
   const_iterator it;
-  return Find(key, it) ? it->second.get() : nullptr;
+  return Find(key, it) ? &it->second : nullptr;
 }
 
-TProperties* TStyleList::AddObject(std::u16string_view key, std::unique_ptr<TProperties> prop) {
-  if (prop) prop->PropTag = std::u16string(key);
-  // A multimap puts an equal key after those already there.
+TRuleProps* TStyleList::FindEntry(std::u16string_view key) {
+  auto it = FItems.lower_bound(key);
+  return it != FItems.end() && CompareKeys(it->first, key) == 0 ? &it->second : nullptr;
+}
+
+TRuleProps* TStyleList::AddObject(std::u16string_view key, TRuleProps prop) {
+  // A multimap puts an equal key after those already there; its entries never move.
   auto it = FItems.emplace(std::u16string(key), std::move(prop));
-  return it->second.get();
+  FContextual.Add(it->first, &it->second);
+  return &it->second;
 }
 
-TProperties* TStyleList::AddDuplicate(std::u16string_view tag, const TProperties& prop) {
-  auto copy = std::make_unique<TProperties>(*FContext);
-  copy->Copy(prop);
-  return AddObject(tag, std::move(copy));
-}
+TRuleProps* TStyleList::AddDuplicate(std::u16string_view tag, const TRuleProps& prop) { return AddObject(tag, prop); }
 
 void TStyleList::Clear() {
   DefProp = nullptr;
+  FDefProp.reset();
+  FDefaultEntry = nullptr;
+  FContextual.Clear();
   FItems.clear();
   SeqNo = 10;
 }
@@ -70,7 +74,12 @@ std::string TStyleList::GetSeqNo() { return std::to_string(SeqNo++); }
 void TStyleList::ModifyLinkColor(std::u16string_view pseudo, TColor aColor) {
   std::u16string key = u"::";
   key += pseudo;
-  if (TProperties* p = FindProp(key)) p->Props[Color] = static_cast<int>(aColor);
+  if (TRuleProps* p = FindEntry(key)) p->Set(Color, static_cast<int>(aColor));
+}
+
+void TStyleList::SyncDefProp() {
+  if (!FDefProp || !FDefaultEntry) return;
+  for (int i = 0; i < PropCount; ++i) FDefProp->Props.V[i] = (*FDefaultEntry)[PropAt(i)];
 }
 
 void TStyleList::Initialize(std::u16string_view fontName, std::u16string_view preFontName, int pointSize,
@@ -78,111 +87,115 @@ void TStyleList::Initialize(std::u16string_view fontName, std::u16string_view pr
                             bool linkUnderline, int aCharSet, int marginHeight, int marginWidth) {
   Clear();
   FContext->DefPointSize = pointSize;
-  auto add = [this](std::u16string_view key) { return AddObject(key, std::make_unique<TProperties>(*FContext)); };
-  auto setBoth = [](TProperties* p, PropIndices a, PropIndices b, TPropValue v) {
-    p->Props[a] = v;
-    p->Props[b] = v;
+  auto add = [this](std::u16string_view key) { return AddObject(key); };
+  auto setBoth = [](TRuleProps* p, PropIndices a, PropIndices b, TPropValue v) {
+    p->Set(a, v);
+    p->Set(b, v);
   };
 
-  TProperties* p = add(u"default");
-  p->Props[FontFamily] = fontName;
-  p->DefFontname = fontName;
-  p->Props[FontSize] = pointSize;
-  p->Props[FontStyle] = u"none";
-  p->Props[FontWeight] = u"normal";
-  p->Props[TextAlign] = u"left";
-  p->Props[TextDecoration] = u"none";
-  p->Props[TextTransform] = 0;
-  p->Props[WordWrap] = u"normal";
-  p->Props[FontVariant] = u"normal";
-  p->Props[Color] = static_cast<int>(aColor);
+  TRuleProps* p = add(u"default");
+  p->Set(FontFamily, fontName);
+  p->Set(FontSize, pointSize);
+  p->Set(FontStyle, u"none");
+  p->Set(FontWeight, u"normal");
+  p->Set(TextAlign, u"left");
+  p->Set(TextDecoration, u"none");
+  p->Set(TextTransform, 0);
+  p->Set(WordWrap, u"normal");
+  p->Set(FontVariant, u"normal");
+  p->Set(Color, static_cast<int>(aColor));
   setBoth(p, MarginTop, MarginBottom, marginHeight);
   setBoth(p, MarginLeft, MarginRight, marginWidth);
-  p->Props[Visibility] = 2;
-  p->Props[LetterSpacing] = 0;
-  p->Charset = aCharSet;
-  DefProp = p;
+  p->Set(Visibility, 2);
+  p->Set(LetterSpacing, 0);
+  FDefaultEntry = p;
+  FDefProp = std::make_unique<TProperties>(*FContext);
+  FDefProp->PropTag = u"default";
+  FDefProp->DefFontname = fontName;
+  FDefProp->Charset = aCharSet;
+  DefProp = FDefProp.get();
+  SyncDefProp();
 
   p = add(u"::link");
-  p->Props[Color] = static_cast<int>(FContext->PaletteRelative(aHotSpot));
-  p->Props[TextDecoration] = linkUnderline ? u"underline" : u"none";
-  add(u"::visited")->Props[Color] = static_cast<int>(FContext->PaletteRelative(aVisitedColor));
-  add(u"::hover")->Props[Color] = static_cast<int>(FContext->PaletteRelative(aActiveColor));
+  p->Set(Color, static_cast<int>(FContext->PaletteRelative(aHotSpot)));
+  p->Set(TextDecoration, linkUnderline ? u"underline" : u"none");
+  add(u"::visited")->Set(Color, static_cast<int>(FContext->PaletteRelative(aVisitedColor)));
+  add(u"::hover")->Set(Color, static_cast<int>(FContext->PaletteRelative(aActiveColor)));
   add(u"null");
 
   p = add(u"pre");
-  p->Props[FontFamily] = preFontName;
-  p->Props[FontSize] = pointSize * 10.0 / 12;
-  p->Props[FontStyle] = u"none";
-  p->Props[FontWeight] = u"normal";
-  p->Props[TextDecoration] = u"none";
+  p->Set(FontFamily, preFontName);
+  p->Set(FontSize, pointSize * 10.0 / 12);
+  p->Set(FontStyle, u"none");
+  p->Set(FontWeight, u"normal");
+  p->Set(TextDecoration, u"none");
 
   setBoth(add(u"p"), MarginTop, MarginBottom, AutoParagraph);
   // A P inside a PRE, in the parser's key form: one ancestor, sequence number 1.
-  add(u"p 11pre")->Props[MarginTop] = 0;
+  add(u"p 11pre")->Set(MarginTop, 0);
 
   static constexpr std::u16string_view ListStr[] = {u"ul", u"ol", u"menu", u"dir", u"dl", u"dd", u"blockquote"};
   for (std::u16string_view key : ListStr) {
     // What the seven share, then their own.
     p = add(key);
-    p->Props[PaddingLeft] = 35;
+    p->Set(PaddingLeft, 35);
     setBoth(p, MarginTop, MarginBottom, 0);
     if (key == u"dl") {
-      p->Props[PaddingLeft] = 0;
-      p->Props[MarginLeft] = 0;
-      p->Props[ListStyleType] = u"none";
+      p->Set(PaddingLeft, 0);
+      p->Set(MarginLeft, 0);
+      p->Set(ListStyleType, u"none");
     } else if (key == u"blockquote") {
-      p->Props[MarginTop] = AutoParagraph;
-      p->Props[MarginBottom] = 14;
+      p->Set(MarginTop, AutoParagraph);
+      p->Set(MarginBottom, 14);
     } else if (key != u"dd") {
-      p->Props[ListStyleType] = u"blank";
+      p->Set(ListStyleType, u"blank");
       setBoth(p, MarginTop, MarginBottom, AutoParagraph);
     }
   }
 
   p = add(u"code");
-  p->Props[FontFamily] = preFontName;
-  p->Props[FontSize] = u"0.833em";
+  p->Set(FontFamily, preFontName);
+  p->Set(FontSize, u"0.833em");
   for (auto key : {u"tt", u"kbd", u"samp"}) AddDuplicate(key, *p);
 
   p = add(u"b");
-  p->Props[FontWeight] = u"bold";
+  p->Set(FontWeight, u"bold");
   for (auto key : {u"strong", u"th"}) AddDuplicate(key, *p);
 
   p = add(u"sup");
-  p->Props[FontSize] = u"75%";
-  p->Props[VerticalAlign] = u"super";
+  p->Set(FontSize, u"75%");
+  p->Set(VerticalAlign, u"super");
   p = add(u"sub");
-  p->Props[FontSize] = u"75%";
-  p->Props[VerticalAlign] = u"sub";
-  add(u"big")->Props[FontSize] = u"1.25em";
-  add(u"small")->Props[FontSize] = u"0.75em";
-  add(u"table")->Props[TextAlign] = u"none";
+  p->Set(FontSize, u"75%");
+  p->Set(VerticalAlign, u"sub");
+  add(u"big")->Set(FontSize, u"1.25em");
+  add(u"small")->Set(FontSize, u"0.75em");
+  add(u"table")->Set(TextAlign, u"none");
 
   p = add(u"i");
-  p->Props[FontStyle] = u"italic";
+  p->Set(FontStyle, u"italic");
   for (auto key : {u"em", u"cite", u"var", u"address"}) AddDuplicate(key, *p);
 
-  add(u"u")->Props[TextDecoration] = u"underline";
+  add(u"u")->Set(TextDecoration, u"underline");
   p = add(u"s");
-  p->Props[TextDecoration] = u"line-through";
+  p->Set(TextDecoration, u"line-through");
   AddDuplicate(u"strike", *p);
 
   p = add(u"center");
-  p->Props[TextAlign] = u"center";
+  p->Set(TextAlign, u"center");
   AddDuplicate(u"caption", *p);
 
   p = add(u"input");
-  p->Props[FontFamily] = u"Arial Unicode MS, Arial";
-  p->Props[FontSize] = u"10pt";
-  p->Props[FontStyle] = u"none";
-  p->Props[FontWeight] = u"normal";
-  p->Props[TextAlign] = u"left";
-  p->Props[TextDecoration] = u"none";
-  p->Props[Color] = static_cast<int>(aColor);
+  p->Set(FontFamily, u"Arial Unicode MS, Arial");
+  p->Set(FontSize, u"10pt");
+  p->Set(FontStyle, u"none");
+  p->Set(FontWeight, u"normal");
+  p->Set(TextAlign, u"left");
+  p->Set(TextDecoration, u"none");
+  p->Set(Color, static_cast<int>(aColor));
   AddDuplicate(u"select", *p);
-  TProperties* textArea = AddDuplicate(u"textarea", *p);
-  if (!IsWin9x) textArea->Props[FontFamily] = preFontName;
+  TRuleProps* textArea = AddDuplicate(u"textarea", *p);
+  if (!IsWin9x) textArea->Set(FontFamily, preFontName);
 
   p = add(u"hr");
   setBoth(p, MarginLeft, MarginRight, 0);
@@ -193,21 +206,19 @@ void TStyleList::Initialize(std::u16string_view fontName, std::u16string_view pr
     std::u16string key = u"h";
     key += char16_t(u'1' + h);
     p = add(key);
-    p->Props[FontSize] = static_cast<double>(pointSize) / 12 * HeadSize[h];
+    p->Set(FontSize, static_cast<double>(pointSize) / 12 * HeadSize[h]);
     setBoth(p, MarginTop, MarginBottom, 19);
-    p->Props[FontWeight] = u"bold";
+    p->Set(FontWeight, u"bold");
   }
 }
 
 void TStyleList::AddModifyProp(std::u16string_view selector, std::u16string_view prop, std::u16string_view value) {
   PropIndices index;
   if (!FindPropIndex(prop, index)) return;
-  TProperties* target = FindProp(selector);
-  std::unique_ptr<TProperties> fresh;
-  if (!target) {
-    fresh = std::make_unique<TProperties>(*FContext);
-    target = fresh.get();
-  }
+  TRuleProps* target = FindEntry(selector);
+  TRuleProps fresh;
+  const bool isNew = target == nullptr;
+  if (isNew) target = &fresh;
   if (index == Color) {
     // Unlike an element's own value, a rule's colour that is no colour is dropped.
     TColor color = 0;
@@ -218,12 +229,13 @@ void TStyleList::AddModifyProp(std::u16string_view selector, std::u16string_view
       } else if (selector == u":visited") {
         ModifyLinkColor(u"hover", color);
       }
-      target->Props[Color] = static_cast<int>(color);
+      target->Set(Color, static_cast<int>(color));
     }
   } else {
-    target->AddPropertyByIndex(index, value);
+    target->AddPropertyByIndex(*FContext, index, value);
   }
-  if (fresh) AddObject(selector, std::move(fresh));
+  if (isNew) AddObject(selector, std::move(fresh));
+  else if (target == FDefaultEntry) SyncDefProp();
   if (MasterList && selector.find(u":hover") != std::u16string_view::npos) MasterList->LinksActive = true;
   // A rule for A also styles the link state.
   if (selector == u"a") AddModifyProp(u"::link", prop, value);

@@ -1,7 +1,7 @@
 #pragma once
-// The style rules of one document: property sets stored under selector keys, kept sorted
-// (case-insensitively, duplicates accepted) so that matching finds keys by binary search.
-// The list owns its sets. Initialize builds the default sheet (the look of every element no
+// The style rules of one document: the values each rule declares (TRuleProps) stored under
+// selector keys, kept sorted (case-insensitively, duplicates accepted) so that matching finds
+// keys by binary search. Initialize builds the default sheet (the look of every element no
 // sheet mentions); the style-sheet parser adds the document's rules through AddModifyProp.
 
 #include <map>
@@ -13,6 +13,8 @@
 #include "platform/DocContext.h"
 #include "platform/Types.h"
 #include "styles/StyleSinks.h"
+#include "styles/TContextualRules.h"
+#include "styles/TRuleProps.h"
 
 namespace engine {
 
@@ -34,7 +36,7 @@ class TStyleList : public TStyleRuleSink {
   };
   // NB: a tree rather than a sorted array, so that a sheet of many distinct selectors is
   // stored in n log n; it still finds the first key not less than a text by search.
-  using TEntries = std::multimap<std::u16string, std::unique_ptr<TProperties>, TKeyLess>;
+  using TEntries = std::multimap<std::u16string, TRuleProps, TKeyLess>;
   using const_iterator = TEntries::const_iterator;
 
   // An empty list of the document aMasterList (which may be none) on context (borrowed; the
@@ -46,7 +48,9 @@ class TStyleList : public TStyleRuleSink {
 
   TDocContext& Context() const { return *FContext; }
   TStyleListMaster* MasterList = nullptr;
-  // The set stored under "default" by Initialize; owned by the list like every entry.
+  // The document's base values: the entry stored under "default" by Initialize as a whole
+  // property set (with the default font and character set), kept equal to that entry; owned
+  // by the list. None before Initialize and after Clear.
   TProperties* DefProp = nullptr;
   // The code page of the bytes the style-sheet parser hands over (the document's).
   int SheetCodePage = CP_ACP;
@@ -60,15 +64,17 @@ class TStyleList : public TStyleRuleSink {
   // The first entry whose key is not less than key; true when that key equals it (without
   // regard to case).
   bool Find(std::u16string_view key, const_iterator& it) const;
-  // The set of the first entry under key, or none.
-  TProperties* FindProp(std::u16string_view key) const;
+  // The values of the first entry under key, or none.
+  const TRuleProps* FindProp(std::u16string_view key) const;
 
-  // Adds a set under key, after any entries with the same key; the set's PropTag becomes key.
-  TProperties* AddObject(std::u16string_view key, std::unique_ptr<TProperties> prop);
+  // Adds the values prop under key, after any entries with the same key.
+  TRuleProps* AddObject(std::u16string_view key, TRuleProps prop = {});
   // Adds a copy of prop's values under tag and returns it.
-  TProperties* AddDuplicate(std::u16string_view tag, const TProperties& prop);
-  // Frees every stored set and restarts the sequence numbers.
+  TRuleProps* AddDuplicate(std::u16string_view tag, const TRuleProps& prop);
+  // Frees every entry and restarts the sequence numbers.
   void Clear();
+  // The contextual keys, grouped by subject in the order their rules apply.
+  const TContextualRules& Contextual() const { return FContextual; }
   // The next sequence number for contextual selector keys, in decimal.
   std::string GetSeqNo() override;
 
@@ -90,9 +96,15 @@ class TStyleList : public TStyleRuleSink {
 
  private:
   std::u16string ToText(std::string_view bytes) const;
+  TRuleProps* FindEntry(std::u16string_view key);
+  // DefProp takes the values of the default entry again.
+  void SyncDefProp();
 
   TDocContext* FContext;
   TEntries FItems;
+  TContextualRules FContextual;
+  std::unique_ptr<TProperties> FDefProp;
+  TRuleProps* FDefaultEntry = nullptr;
   int SeqNo = 10;
 };
 

@@ -20,6 +20,7 @@ std::string LayoutDump(const TGoldenCase& c) {
 VELLORIN_LAYOUT_AREA(BuilderLayoutGolden, "builder");
 VELLORIN_LAYOUT_AREA(BlocksLayoutGolden, "blocks");
 VELLORIN_LAYOUT_AREA(ObjectsLayoutGolden, "objects");
+VELLORIN_LAYOUT_AREA(TablesLayoutGolden, "tables");
 
 }  // namespace
 }  // namespace engine::test

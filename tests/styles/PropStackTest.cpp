@@ -34,9 +34,10 @@ class StackTest : public testing::Test {
 
   // Adds declarations to the rule stored under key.
   void Rule(std::u16string_view key, std::initializer_list<Decl> decls) {
-    TProperties* p = Styles.FindProp(key);
-    if (!p) p = Styles.AddObject(key, std::make_unique<TProperties>(Context));
-    for (const auto& d : decls) p->AddPropertyByName(d.prop, d.value);
+    // NB: a second rule under the same key is a second entry; matching merges both in turn.
+    TRuleProps props;
+    for (const auto& d : decls) props.AddPropertyByName(Context, d.prop, d.value);
+    Styles.AddObject(key, std::move(props));
   }
   TProperties& Push(std::u16string_view tag, std::u16string_view cls = u"", std::u16string_view id = u"",
                     std::u16string_view pseudo = u"", TProperties* style = nullptr) {
@@ -273,10 +274,10 @@ TEST_F(StackTest, UpdateInsideALinkTakesTheLinkFonts) {
 
 TEST_F(StackTest, StyleListKeepsKeysSortedWithoutRegardToCase) {
   TStyleList list(Context);
-  list.AddObject(u"p", std::make_unique<TProperties>(Context));
-  list.AddObject(u"A", std::make_unique<TProperties>(Context));
-  list.AddObject(u"div", std::make_unique<TProperties>(Context));
-  list.AddObject(u"a", std::make_unique<TProperties>(Context));
+  list.AddObject(u"p", {});
+  list.AddObject(u"A", {});
+  list.AddObject(u"div", {});
+  list.AddObject(u"a", {});
   ASSERT_EQ(list.Count(), 4);
   std::vector<std::u16string> keys;
   for (const auto& [key, prop] : list) keys.push_back(key);
@@ -284,7 +285,6 @@ TEST_F(StackTest, StyleListKeepsKeysSortedWithoutRegardToCase) {
   TStyleList::const_iterator it;
   EXPECT_TRUE(list.Find(u"DIV", it));
   EXPECT_EQ(it->first, u"div");
-  EXPECT_EQ(it->second->PropTag, u"div");
   EXPECT_FALSE(list.Find(u"b", it));
   EXPECT_EQ(it->first, u"div");
   EXPECT_EQ(list.GetSeqNo(), "10");

@@ -31,8 +31,8 @@ void InitializeDefault(TStyleList& list, int pointSize = 12, bool underline = tr
 
 const TPropValue& ValueOf(const TStyleList& list, std::u16string_view key, PropIndices index) {
   static const TPropValue none;
-  const TProperties* p = list.FindProp(key);
-  return p ? p->Props[index] : none;
+  const TRuleProps* p = list.FindProp(key);
+  return p ? (*p)[index] : none;
 }
 
 std::vector<std::u16string> Keys(const TStyleList& list) {
@@ -98,15 +98,19 @@ TEST(StyleList, DefaultSheetEntries) {
   }
   EXPECT_EQ(list.Count(), 47);
   ASSERT_NE(list.DefProp, nullptr);
-  EXPECT_EQ(list.DefProp, list.FindProp(u"default"));
+  // The base set holds the default entry's values, with the default font and character set.
+  const TRuleProps* def = list.FindProp(u"default");
+  ASSERT_NE(def, nullptr);
+  for (int i = 0; i < PropCount; ++i) EXPECT_EQ(list.DefProp->Props.V[i], (*def)[PropAt(i)]) << i;
+  EXPECT_EQ(list.DefProp->PropTag, u"default");
   EXPECT_EQ(list.DefProp->DefFontname, u"Times New Roman");
   EXPECT_EQ(list.DefProp->Charset, DEFAULT_CHARSET);
   EXPECT_EQ(context.DefPointSize, 12);
-  for (const char16_t* key : {u"default", u"pre", u"tt", u"h1"}) EXPECT_EQ(list.FindProp(key)->PropTag, key);
-  const TProperties* null = list.FindProp(u"null");
+  const TRuleProps* null = list.FindProp(u"null");
   ASSERT_NE(null, nullptr);
+  EXPECT_EQ(null->DeclaredCount(), 0);
   for (int i = 0; i < PropCount; ++i) {
-    const TPropValue& v = null->Props.V[i];
+    const TPropValue& v = (*null)[PropAt(i)];
     EXPECT_TRUE(v.IsEmpty() || v.Is(IntNull) || (i == Ord(ZIndex) && v.Is(0))) << i;
   }
 }
@@ -189,13 +193,53 @@ TEST(StyleList, StoringRules) {
     list.AddModifyProp(u"div.x", c.prop, c.value);
     // A known property always makes the entry, even when its value is dropped.
     ASSERT_EQ(list.Count(), 1);
-    const TProperties* p = list.FindProp(u"div.x");
+    const TRuleProps* p = list.FindProp(u"div.x");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->PropTag, u"div.x");
+    EXPECT_EQ(list.begin()->first, u"div.x");
     TProperties created(context);
     for (const auto& [index, value] : c.expected) created.Props[index] = value;
-    for (int i = 0; i < PropCount; ++i) EXPECT_EQ(p->Props.V[i], created.Props.V[i]) << i;
+    for (int i = 0; i < PropCount; ++i) EXPECT_EQ((*p)[PropAt(i)], created.Props.V[i]) << i;
   }
+}
+
+// A rule keeps only what it declares, yet merging it gives an element exactly what merging
+// a whole property set with the same declarations gives: the same values, the same slots
+// marked as the element's own (z-index 0 included), the same box values left alone.
+TEST(StyleList, RuleMergesAsAWholeSet) {
+  TFakeDocContext context;
+  const std::pair<std::u16string_view, std::u16string_view> decls[] = {
+      {u"color", u"navy"},         {u"border-style", u"dotted"}, {u"border-color", u"red"},
+      {u"margin-left", u"3px"},    {u"visibility", u"hidden"},   {u"text-transform", u"uppercase"},
+      {u"word-wrap", u"anything"}, {u"font-size", u"larger"},    {u"z-index", u"4"},
+      {u"display", u"none"},       {u"color", u"lime"},          {u"border-top-style", u"none"}};
+  for (std::size_t n = 0; n <= std::size(decls); ++n) {
+    SCOPED_TRACE(n);
+    TProperties whole(context);
+    TRuleProps rule;
+    for (std::size_t k = 0; k < n; ++k) {
+      whole.AddPropertyByName(decls[k].first, decls[k].second);
+      rule.AddPropertyByName(context, decls[k].first, decls[k].second);
+    }
+    for (int i = 0; i < PropCount; ++i) EXPECT_EQ(rule[PropAt(i)], whole.Props.V[i]) << i;
+    TProperties a(context), b(context);
+    a.Merge(whole);
+    b.Merge(rule);
+    for (int i = 0; i < PropCount; ++i) {
+      EXPECT_EQ(b.Props.V[i], a.Props.V[i]) << i;
+      EXPECT_EQ(b.Originals[i], a.Originals[i]) << i;
+    }
+  }
+  // A value set back to what a new set holds is no longer kept.
+  TRuleProps rule;
+  rule.Set(MarginTop, TPropValue(u"1px"));
+  rule.Set(ZIndex, TPropValue(u"2"));
+  EXPECT_EQ(rule.DeclaredCount(), 2);
+  rule.Set(MarginTop, TPropValue(IntNull));
+  rule.Set(ZIndex, TPropValue(0));
+  EXPECT_EQ(rule.DeclaredCount(), 0);
+  EXPECT_EQ(rule[MarginTop], TPropValue(IntNull));
+  EXPECT_EQ(rule[ZIndex], TPropValue(0));
+  EXPECT_TRUE(rule[Color].IsEmpty());
 }
 
 TEST(StyleList, DeclarationsMergePerKey) {
@@ -358,8 +402,8 @@ TEST_F(MatchTest, TheSixteenKeysInOrder) {
     SCOPED_TRACE(n);
     Styles.Clear();
     for (std::size_t k = 0; k < n; ++k) {
-      auto set = std::make_unique<TProperties>(Context);
-      set->Props[LetterSpacing] = std::u16string(u"k") + std::u16string(1, char16_t(u'a' + k));
+      TRuleProps set;
+      set.Set(LetterSpacing, std::u16string(u"k") + std::u16string(1, char16_t(u'a' + k)));
       Styles.AddObject(keys[k], std::move(set));
     }
     TProperties& a = Open({u"a.c#x:link"});
@@ -433,6 +477,83 @@ TEST_F(MatchTest, ContextualRules) {
   style.AddPropertyByName(u"color", u"lime");
   Open({u"div"});
   EXPECT_EQ(ColorOf(Push(u"p", &style)), kLime);
+}
+
+// Contextual rules apply in the order of their sequence numbers taken as numbers, whatever
+// the number of digits: the last of two equal selectors wins however many rules stand between.
+TEST_F(MatchTest, LaterContextualRuleWinsAtAnySheetSize) {
+  for (int n : {10, 100, 1000, 100000}) {
+    SCOPED_TRACE(n);
+    InitializeDefault(Styles);
+    std::string css = "div p { color: red }\n";
+    for (int i = 0; i < n - 2; ++i) css += "d" + std::to_string(i) + " span { letter-spacing: 1px }\n";
+    css += "div p { color: blue }\n";
+    Sheet(css);
+    // The keys stay as written: the first and the last rule under their own sequence numbers.
+    TStyleList::const_iterator it;
+    EXPECT_TRUE(Styles.Find(u"p 110div ", it));
+    const std::string last = "p 1" + std::to_string(10 + n - 1) + "div ";
+    EXPECT_TRUE(Styles.Find(std::u16string(last.begin(), last.end()), it));
+    EXPECT_EQ(ColorOf(Open({u"html", u"body", u"div", u"p"})), kBlue);
+    // The other order gives the other colour.
+    Sheet("div p { color: red }");
+    EXPECT_EQ(ColorOf(Open({u"html", u"body", u"div", u"p"})), kRed);
+  }
+}
+
+// Matching finds, for each compound from the parent outwards, the nearest ancestor that fits
+// it, without going back to try a farther one; the ancestor filter only spares the walk.
+TEST_F(MatchTest, AncestorsMatchNearestFirst) {
+  Sheet("a > b c { color: red } x div p { text-align: right } div.k#i q { font-style: italic }");
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> path;
+    bool red, right, italic;
+  };
+  std::vector<std::u16string> deep{u"x"};
+  for (int i = 0; i < 5000; ++i) deep.push_back(u"div");
+  deep.push_back(u"p");
+  std::vector<std::u16string> deepNoX(deep.begin() + 1, deep.end());
+  const Case cases[] = {
+      {"parent marker on the nearest fit", {u"a", u"b", u"c"}, true, false, false},
+      {"nearest b has no a parent, a farther one has", {u"a", u"b", u"b", u"c"}, false, false, false},
+      {"farthest ancestor 5000 levels up", deep, false, true, false},
+      {"farthest ancestor missing", deepNoX, false, false, false},
+      {"class and id on one ancestor", {u"div.j.k#i", u"span", u"q"}, false, false, true},
+      {"class and id on two ancestors", {u"div#i", u"div.k", u"q"}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    for (const auto& e : c.path) Push(e);
+    const TProperties& p = *Stack.Last();
+    EXPECT_EQ(ColorOf(p) == kRed, c.red);
+    EXPECT_EQ(p.Props[TextAlign].Is(u"right"), c.right);
+    EXPECT_EQ(p.Props[FontStyle].Is(u"italic"), c.italic);
+  }
+}
+
+// The stack's record of the open elements follows elements closed out of order and the sets
+// a link inserts for its states.
+TEST_F(MatchTest, AncestorsAfterTheStackChanges) {
+  Sheet("b p { color: red } div > q { font-style: italic } a q { text-align: right }");
+  Open({u"div", u"span", u"b"});
+  Stack.PopAProp(u"span");  // b moves down a place
+  EXPECT_EQ(ColorOf(Push(u"p")), kRed);
+  Open({u"div", u"span"});
+  Stack.PopAProp(u"span");
+  EXPECT_TRUE(Push(u"q").Props[FontStyle].Is(u"italic"));
+  Open({u"div", u"span", u"b"});
+  Stack.PopAProp(u"b");
+  Stack.PopAProp(u"span");
+  Stack.PopAProp(u"div");
+  EXPECT_EQ(ColorOf(Push(u"p")), clBlack);
+  EXPECT_EQ(Stack.Count(), 2);
+  // A link computes its state fonts on sets it inserts above itself and removes again.
+  Open({u"div", u"a:link"});
+  TProperties& q = Push(u"q");
+  EXPECT_TRUE(q.Props[TextAlign].Is(u"right"));
+  EXPECT_FALSE(q.Props[FontStyle].Is(u"italic"));
 }
 
 TEST_F(MatchTest, DefaultSheetInDocument) {

@@ -135,6 +135,14 @@ TEST_F(Backgrounds, TilesArePaintedOverTheColourFromJustAboveTheClip) {
   }
 }
 
+TEST_F(Backgrounds, APictureThatCannotBeHadIsDroppedAtLayout) {
+  // No image cache and no one to ask: "tile.gif" shows the error picture.
+  ASSERT_NE(Block->BGImage, nullptr);
+  Layout();
+  EXPECT_EQ(Block->BGImage, nullptr);
+  EXPECT_TRUE(Paint().empty());
+}
+
 TEST_F(Backgrounds, NoPictureNoTiles) {
   TBitmap empty;
   EXPECT_TRUE(Tiles(Pos(pLeft, 0, true), Pos(pTop, 0, true), &empty).empty());

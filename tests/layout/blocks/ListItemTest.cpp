@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "BlockTestSupport.h"
+#include "images/TStringBitmapList.h"
 
 namespace engine {
 namespace {
@@ -148,6 +149,46 @@ TEST_F(ListItems, AnItemWithoutALineGetsNoMarker) {
   Layout();
   EXPECT_EQ(item->FirstLineHt, 0);
   EXPECT_THAT(Paint(), IsEmpty());
+}
+
+TEST_F(ListItems, AnImageMarkerStandsOnTheBaseline) {
+  TStringBitmapList cache{Context};
+  Doc.BitmapList = &cache;
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetSize(6, 8, TPixelFormat::pf24bit);
+  cache.AddObject(u"DOT.PNG", std::make_unique<TBitmapItem>(std::move(picture), nullptr, Transparency::NotTransp));
+  struct Case {
+    const char* Name;
+    const char16_t* Url;
+    std::vector<std::string> Painted;
+  };
+  // The picture's left is 16 left of the content (x 60), its bottom on the baseline (y 16);
+  // a picture that cannot be had is dropped, and the list's own bullet is painted.
+  const Case cases[] = {
+      {"found", u"url(dot.png)", {"StretchDraw 44,8,50,16 from 0,0,6,8 of 6x8 pf24bit"}},
+      {"not found", u"url(none.png)", {Disc}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Doc.Clear();
+    TBodyBlock* body = AddBody(0);
+    auto listProps = Props(u"ul", {{P::PaddingLeft, 60}});
+    TBlock* list = AddBlock(*body->MyCell, *listProps);
+    auto p = Props(u"li", {{P::ListStyleImage, c.Url}});
+    auto li = std::make_unique<TBlockLI>(&Doc, *p, list->MyCell.get(), Symb::ULSy, false, u'1', 1, 1, nullptr);
+    TBlockLI* item = li.get();
+    list->MyCell->Add(std::move(li), 0);
+    AddItem(*item->MyCell, 100, 20);
+    Layout();
+    std::vector<std::string> lines = Paint();
+    ASSERT_FALSE(lines.empty());
+    lines.erase(lines.begin());  // the item's content
+    EXPECT_EQ(lines, c.Painted);
+  }
+  // The marker gives its use of the picture back: only the test's own is left.
+  Doc.Clear();
+  EXPECT_EQ(cache.Objects(0).UsageCount, 1);
+  cache.DecUsage(u"DOT.PNG");
 }
 
 TEST_F(ListItems, APrintCopyKeepsTheMarker) {

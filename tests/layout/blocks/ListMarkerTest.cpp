@@ -1,3 +1,6 @@
+// The text of list markers: decimals, letters and roman numerals, and what each does with
+// numbers it cannot show.
+
 #include <gtest/gtest.h>
 
 #include <set>

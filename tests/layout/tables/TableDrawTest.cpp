@@ -130,6 +130,28 @@ TEST_F(TableDraw, RowPictureGoesToTheCells) {
   Doc.MissingImages.clear();
 }
 
+// A picture that comes to nothing after the layout (it now shows the error picture) is not
+// painted; the cell keeps its colour.
+TEST_F(TableDraw, PictureThatFailedAfterLayoutIsNotPainted) {
+  TBitmap picture;
+  ASSERT_TRUE(picture.SetSize(4, 4, TPixelFormat::pf24bit));
+  auto t = Make({{C(u"ab")}});
+  TCellObj& cell = *t->Rows[0]->Cells[0];
+  cell.Cell->BkGnd = true;
+  cell.Cell->BkColor = RGB(0, 0, 255);
+  cell.BGImage = TImageObj::SimpleCreate(&Doc, u"late.gif");
+  cell.BGImage->Image = &picture;
+  PositionRec tiled{TBackgroundPosKind::pDim, 0, true, false};
+  cell.PRec = {tiled, tiled};
+  LayOut(*t, 38);
+  ASSERT_NE(cell.BGImage, nullptr);
+  cell.BGImage->Image = ErrorBitmap();
+  Paint(*t, TRect{0, 0, 800, 600});
+  EXPECT_EQ(Painted("StretchDraw"), std::vector<std::string>{});
+  EXPECT_EQ(Painted("FillRect").size(), 1u);
+  cell.BGImage->Image = nullptr;
+}
+
 // A cell with a thin solid border of one colour gets a one-pixel frame.
 TEST_F(TableDraw, ThinSolidCellBorder) {
   auto t = Make({{C(u"ab")}});

@@ -109,7 +109,9 @@ TEST_F(ViewerTest, ScrollBarsFollowTheDocumentsSize) {
     Viewer->SetScrollBars(c.style);
     Viewer->LoadFromString(c.html);
     EXPECT_EQ(Viewer->VScrollBar()->isVisible(), c.vVisible);
-    if (c.vVisible) EXPECT_EQ(Viewer->VScrollBar()->isEnabled(), c.vEnabled);
+    if (c.vVisible) {
+      EXPECT_EQ(Viewer->VScrollBar()->isEnabled(), c.vEnabled);
+    }
     EXPECT_EQ(Viewer->HScrollBar()->isVisible(), c.hVisible);
     // The paint panel: inset by one pixel, less the bars shown (or reserved).
     const bool vRoom = c.vVisible;

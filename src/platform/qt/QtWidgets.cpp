@@ -577,4 +577,6 @@ QWidget* QtWidgetOf(TControl& control) {
   return holder ? holder->HeldWidget() : nullptr;
 }
 
+TKeyEvent QtKeyEvent(const QKeyEvent& e) { return ToKeyEvent(e); }
+
 }  // namespace engine

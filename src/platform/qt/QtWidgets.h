@@ -54,6 +54,9 @@ std::unique_ptr<TTimer> CreateQtTimer();
 // Width of the style's vertical scroll bar.
 int QtScrollBarWidth();
 
+// A Qt key press as the engine sees it.
+TKeyEvent QtKeyEvent(const class QKeyEvent& e);
+
 // The widget behind a control made by TQtControlFactory (null for other controls or when the
 // widget is gone).
 QWidget* QtWidgetOf(TControl& control);

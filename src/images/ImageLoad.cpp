@@ -285,4 +285,18 @@ std::unique_ptr<TGraphic> LoadImageFromFile(const TDocContext& Context, const st
   return gif;
 }
 
+std::unique_ptr<TGraphic> LoadImageFromStream(const TDocContext& Context, const std::string& Stream,
+                                              Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
+  Mask.reset();
+  ImageType kind = KindOfImage(Stream);
+  if (kind == ImageType::Gif || kind == ImageType::Gif89) {
+    bool nonAnimated = true;
+    if (auto gif = TGIFImage::CreateAGifFromStream(Context, nonAnimated, Stream)) {
+      if (nonAnimated) return GifToBitmap(*gif, Transparent, Mask);
+      return gif;
+    }
+  }
+  return GetImageAndMaskFromStream(Context, &Stream, Transparent, Mask);
+}
+
 }  // namespace engine

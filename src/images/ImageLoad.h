@@ -52,6 +52,10 @@ std::unique_ptr<TBitmap> EnlargeImage(const TGraphic& Image, int W, int H);
 // other kinds go to GetImageAndMaskFromFile.
 std::unique_ptr<TGraphic> LoadImageFromFile(const TDocContext& Context, const std::string& FileName,
                                             Transparency& Transparent, std::unique_ptr<TBitmap>& Mask);
+// The same from the bytes of a file: a GIF as above (an undecodable one, like any other kind,
+// goes to GetImageAndMaskFromStream).
+std::unique_ptr<TGraphic> LoadImageFromStream(const TDocContext& Context, const std::string& Stream,
+                                              Transparency& Transparent, std::unique_ptr<TBitmap>& Mask);
 
 class TGIFImage;
 // Turns a one-frame GIF into a plain bitmap as LoadImageFromFile does.

@@ -78,22 +78,6 @@ namespace {
 
 std::string FileNameOf(const std::u16string& name) { return WideToMultiByte(CP_UTF8, name); }
 
-// The answer of OnImageRequest when it brought bytes: a GIF becomes an animated image (a
-// plain bitmap when it has one frame); anything else goes to the stream loader.
-std::unique_ptr<TGraphic> ImageFromStream(const TDocContext& context, const std::string& stream,
-                                          Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
-  Mask.reset();
-  ImageType kind = KindOfImage(stream);
-  if (kind == ImageType::Gif || kind == ImageType::Gif89) {
-    bool nonAnimated = true;
-    if (auto gif = TGIFImage::CreateAGifFromStream(context, nonAnimated, stream)) {
-      if (nonAnimated) return GifToBitmap(*gif, Transparent, Mask);
-      return gif;
-    }
-  }
-  return GetImageAndMaskFromStream(context, &stream, Transparent, Mask);
-}
-
 }  // namespace
 
 TGraphic* GetTheBitmap(TImageRequestContext& Context, const std::u16string& BmName, Transparency& Transparent,
@@ -153,7 +137,7 @@ TGraphic* GetTheBitmap(TImageRequestContext& Context, const std::u16string& BmNa
           std::u16string name = Context.HTMLExpandFilename ? Context.HTMLExpandFilename(BmName) : BmName;
           answer = LoadImageFromFile(cache.Context(), FileNameOf(name), answerTransparent, answerMask);
         } else if (!stream->empty()) {
-          answer = ImageFromStream(cache.Context(), *stream, answerTransparent, answerMask);
+          answer = LoadImageFromStream(cache.Context(), *stream, answerTransparent, answerMask);
         }
         if (answer) {
           image = std::move(answer);

@@ -12,16 +12,16 @@
 
 namespace engine {
 
-class TBlock;  // the layout block; only its identity is used here
+class TBlock;  // the usual owner of edges
 
 // One edge: X (relative to LfEdge) in force for YT <= y < YB.
 struct IndentRec {
   int X = 0;
   int YT = 0;
   int YB = 0;
-  // The block the edge belongs to; nullptr for a float, whose edge applies whichever block is
-  // current.
-  const TBlock* ID = nullptr;
+  // The block or content list the edge belongs to (only its identity is used); nullptr for a
+  // float, whose edge applies whichever owner is current.
+  const void* ID = nullptr;
   bool Float = false;  // a floated block
 };
 
@@ -50,7 +50,7 @@ class IndentManagerBasic {
   int ClipWidth = 0;   // clip width while painting
   std::vector<std::unique_ptr<IndentRec>> L;  // left edges
   std::vector<std::unique_ptr<IndentRec>> R;  // right edges
-  const TBlock* CurrentID = nullptr;          // the block being laid out or painted
+  const void* CurrentID = nullptr;            // the block (or content list) being laid out or painted
   int LfEdge = 0;
   int RtEdge = 0;
 

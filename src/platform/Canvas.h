@@ -76,6 +76,8 @@ class TCanvas {
   // Puts font into the canvas; the canvas keeps it alive while it is selected.
   void SelectFont(std::shared_ptr<const TPlatformFont> font);
   const TPlatformFont* Font() const { return FFont.get(); }
+  // The selected font as shared, to select it again later (null without one).
+  const std::shared_ptr<const TPlatformFont>& SelectedFont() const { return FFont; }
   // Metrics of the selected font (all 0 without one).
   TTextMetric GetTextMetrics() const;
   void SetTextColor(TColor color);

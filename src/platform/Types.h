@@ -50,6 +50,14 @@ inline constexpr TColor SystemColorBase = 0x80000000;
 inline constexpr TColor PalRelative = 0x02000000;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clDkGray = 0x808080;
+
+// System colours the engine paints with (the classic numbering).
+inline constexpr TColor clWindow = SystemColorBase + 5;
+inline constexpr TColor clBtnFace = SystemColorBase + 15;
+inline constexpr TColor clBtnShadow = SystemColorBase + 16;
+inline constexpr TColor clBtnHighlight = SystemColorBase + 20;
 
 constexpr TColor RGB(unsigned r, unsigned g, unsigned b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 constexpr unsigned GetRValue(TColor c) { return c & 0xFF; }

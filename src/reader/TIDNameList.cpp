@@ -35,6 +35,10 @@ void TIDNameList::AddChPosObject(const std::string& s, int pos) {
   e.Owned = std::move(obj);
 }
 
+void TIDNameList::RemoveObject(const TIDObject* aObject) {
+  std::erase_if(FItems, [aObject](const auto& item) { return item.second.Object == aObject; });
+}
+
 TIDObject* TIDNameList::Find(std::string_view s) const {
   auto it = FItems.find(s);
   return it == FItems.end() ? nullptr : it->second.Object;

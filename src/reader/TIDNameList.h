@@ -44,6 +44,8 @@ class TIDNameList {
   void AddObject(const std::string& s, TIDObject* aObject);
   // Names a source position (an id on an element without a layout object).
   void AddChPosObject(const std::string& s, int pos);
+  // Forgets every name of aObject (an object about to be freed).
+  void RemoveObject(const TIDObject* aObject);
   // The object named s (any case), or nullptr.
   TIDObject* Find(std::string_view s) const;
   void Clear() { FItems.clear(); }

@@ -131,7 +131,12 @@ void ReadColAttributes(const TAttributeList& Attributes, TColDesc& D) {
 // The state of one TABLE element; tables nest, each has its own.
 class TTableBuilder {
  public:
-  explicit TTableBuilder(THtmlBuilder& B) : B(B), R(B.R) {}
+  explicit TTableBuilder(THtmlBuilder& B) : B(B), R(B.R), SaveSectionList(B.SectionList) {}
+  // The cells and blocks this table still holds die with it: when reading stops inside the
+  // table (an error thrown by the reader), the builder must not go on adding to them.
+  ~TTableBuilder() { B.SectionList = SaveSectionList; }
+  TTableBuilder(const TTableBuilder&) = delete;
+  TTableBuilder& operator=(const TTableBuilder&) = delete;
   void Build();
 
  private:

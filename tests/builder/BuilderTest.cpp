@@ -350,6 +350,24 @@ TEST(DocumentBuilder, ErrorKeepsWhatWasBuilt) {
   EXPECT_EQ(Structure(d.Document), "TBodyBlock\n  TBlock\n  TBlock\n");
 }
 
+// An error inside a table, or inside a table in a list in a table, drops the unfinished
+// tables; the builder adds nothing more to their freed cells (the text being read when the
+// error came goes after what came before the table, as it does outside tables).
+TEST(DocumentBuilder, ErrorInsideTablesDropsThem) {
+  for (const char* html : {"a<table><td>b<<!", "a<table><tr><td><ul><li><table><td>b<<!",
+                           "a<table><caption>b<<!", "a<table><tr><td>b<!-- never closed"}) {
+    SCOPED_TRACE(html);
+    TTestDocument d;
+    EXPECT_THROW(d.Build(html), EParseError);
+    EXPECT_EQ(Structure(d.Document), "TBodyBlock\n");
+    const auto& body = dynamic_cast<const TBlock&>(*d.Document.Items(0));
+    std::u16string text;
+    for (const auto& item : *body.MyCell)
+      if (const auto* section = dynamic_cast<const TSection*>(item.get())) text += section->BuffS;
+    EXPECT_EQ(text.substr(0, 1), u"a");
+  }
+}
+
 // The items of a list in document order (the list is the body's first item).
 std::vector<const TBlockLI*> ListItems(const TSectionList& document) {
   std::vector<const TBlockLI*> items;

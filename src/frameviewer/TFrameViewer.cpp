@@ -4,6 +4,7 @@
 #include "frameviewer/TFrameViewer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
@@ -592,8 +593,8 @@ void TFrameViewer::Print(int, int) {}
 void TFrameViewer::CopyToClipboard() {
   THTMLViewer* v = GetActiveViewer();
   if (!v || v->SelLength() == 0) return;
-  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
-  QApplication::sendEvent(v, &copy);
+  // FIXME: the selection goes as plain text only until the viewer copies its HTML fragment.
+  QApplication::clipboard()->setText(QString::fromStdU16String(v->SelText()));
 }
 
 void TFrameViewer::SelectAll() {

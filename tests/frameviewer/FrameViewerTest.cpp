@@ -2,6 +2,7 @@
 // columns, borders, dragging a boundary, frame attributes, failures, and the settings and
 // events every viewer gets.
 
+#include <QDir>
 #include <QPointer>
 
 #include "FrameViewerFixture.h"
@@ -336,6 +337,135 @@ TEST_F(FrameViewerTest, LoadsAreRecordedNewestFirstWithinTheLimit) {
   EXPECT_EQ(FV->History(), (std::vector<std::string>{c, c}));
   EXPECT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), FV->History());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(FrameViewerTest, ALoadMarksTheControlBusyAndRefusesLoadsMeanwhile) {
+  const std::string a = WriteFile("a.htm", "<p>A</p>");
+  const std::string b = WriteFile("b.htm", "<p>B</p>");
+  std::vector<std::pair<QWidget*, bool>> states;
+  FV->OnProcessing = [&](QWidget& sender, bool on) {
+    states.emplace_back(&sender, on);
+    // A load asked for while the control is busy is refused.
+    if (on && &sender == FV.get()) FV->LoadFromFile(b);
+  };
+  FV->LoadFromFile(a);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0], std::make_pair(static_cast<QWidget*>(FV.get()), true));
+  EXPECT_EQ(states[1], std::make_pair(static_cast<QWidget*>(FV.get()), false));
+  EXPECT_FALSE(FV->Processing());
+  EXPECT_EQ(FV->GetCurrentFile(), a);
+  // A failed load clears the busy mark too.
+  states.clear();
+  FV->OnProcessing = [&](QWidget& sender, bool on) { states.emplace_back(&sender, on); };
+  WriteFile("bad.htm", "<frameset cols=\"*\"><frame src=\"a.htm\"></frameset>");
+  EXPECT_THROW(FV->LoadFromFile(Path("gone.htm")), EfvLoadError);
+  EXPECT_TRUE(states.empty());
+  EXPECT_FALSE(FV->Processing());
+}
+
+TEST_F(FrameViewerTest, ReloadReadsEveryFrameAgainAtItsPosition) {
+  std::string longPage;
+  for (int i = 0; i < 80; ++i) longPage += "<p>Line " + std::to_string(i) + "</p>";
+  WriteFile("long.htm", longPage);
+  WriteFile("short.htm", "<p>Before</p>");
+  FV->LoadFromFile(WriteFile("set.htm", "<frameset cols=\"*,*\"><frame name=\"l\" src=\"long.htm\">"
+                                        "<frame name=\"s\" src=\"short.htm\"></frameset>"));
+  THTMLViewer* l = Frame("l")->Viewer;
+  l->SetScrollPos(300);
+  const int pos = l->ScrollPos();
+  ASSERT_GT(pos, 0);
+  WriteFile("short.htm", "<p>After</p>");
+  FV->Reload();
+  EXPECT_EQ(Frame("l")->Viewer, l);
+  EXPECT_EQ(l->ScrollPos(), pos);
+  EXPECT_EQ(Frame("s")->Viewer->DocumentSource(), "<p>After</p>");
+  EXPECT_FALSE(FV->Processing());
+}
+
+TEST_F(FrameViewerTest, FrameSourcesFollowTheDocumentsBase) {
+  QDir(Dir.path()).mkdir("sub");
+  WriteFile("sub/a.htm", "<p>Sub A</p>");
+  WriteFile("a.htm", "<p>Top A</p>");
+  struct Case {
+    const char* name;
+    std::string head;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no base", "", Path("a.htm")},
+      {"base folder", "<base href=\"" + Path("sub/index.htm") + "\">", Path("sub/a.htm")},
+      {"base as a file address", "<base href=\"file://" + Path("sub/") + "\">", Path("sub/a.htm")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FV->LoadFromFile(WriteFile("base" + std::to_string(&c - cases) + ".htm",
+                               "<head>" + c.head + "</head><frameset cols=\"*\"><frame name=\"f\" src=\"a.htm\">"
+                                                   "</frameset>"));
+    EXPECT_EQ(Frame("f")->Source, c.expected);
+    EXPECT_EQ(Shown(Frame("f")), c.expected);
+  }
+}
+
+TEST_F(FrameViewerTest, HostileFramesetsLoadWithoutFailing) {
+  WriteFile("a.htm", "<p>A</p>");
+  std::string many = "<frameset cols=\"10,10\">";
+  for (int i = 0; i < 25; ++i) many += "<frame src=\"a.htm\">";
+  many += "</frameset>";
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "<frameset rows=\"*,*\">";
+  deep += "<frame src=\"a.htm\">";
+  struct Case {
+    const char* name;
+    std::string text;
+    int viewers;
+  };
+  const Case cases[] = {
+      {"more frames than the size tables", many, 25},
+      {"a number too large for any size", "<frameset rows=\"99999999999999999999999,*\"><frame src=\"a.htm\">"
+                                          "<frame src=\"a.htm\"></frameset>",
+       2},
+      {"no frames", "<frameset cols=\"*,*\"></frameset>", 0},
+      {"nothing declared", "<frameset></frameset>", 0},
+      {"framesets nested deeply", deep, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FV->LoadFromFile(WriteFile("hostile" + std::to_string(&c - cases) + ".htm", c.text));
+    EXPECT_EQ(FV->GetCurViewerCount(), c.viewers);
+    for (int i = 0; i < FV->GetCurViewerCount(); ++i) EXPECT_EQ(FV->GetCurViewer(i)->CurrentFile(), Path("a.htm"));
+    if (c.viewers == 0) {
+      EXPECT_EQ(FV->ActiveViewer(), nullptr);
+    }
+  }
+}
+
+TEST_F(FrameViewerTest, TheFocusedViewerTakesTheCommands) {
+  WriteFile("a.htm", "<p>Apples and pears</p>");
+  WriteFile("b.htm", "<p>Bananas and pears</p>");
+  FV->LoadFromFile(WriteFile("two.htm", "<frameset cols=\"*,*\"><frame name=\"a\" src=\"a.htm\">"
+                                        "<frame name=\"b\" src=\"b.htm\"></frameset>"));
+  // Two viewers and none focused yet: no active viewer, commands do nothing.
+  EXPECT_EQ(FV->ActiveViewer(), nullptr);
+  EXPECT_FALSE(FV->FindEx(u"pears", false, false));
+  EXPECT_EQ(FV->GetSelLength(), 0);
+  FV->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FV.get()));
+  Frame("b")->Viewer->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(FV->ActiveViewer(), Frame("b")->Viewer);
+  EXPECT_TRUE(FV->FindEx(u"bananas", false, false));
+  EXPECT_EQ(Frame("b")->Viewer->SelText(), u"Bananas");
+  // The caret is after the word found: the length counts backwards.
+  EXPECT_EQ(FV->GetSelLength(), -7);
+  FV->SelectAll();
+  EXPECT_EQ(Frame("b")->Viewer->SelText(), u"Bananas and pears");
+  EXPECT_EQ(Frame("a")->Viewer->SelLength(), 0);
 }
 
 }  // namespace

@@ -233,6 +233,8 @@ void TfvFrame::CreateViewer() {
   Viewer->SetMarginHeight(frMarginHeight);
   Viewer->SetOnFormSubmit(fv.FOnFormSubmit);
   Viewer->OnProgress = fv.FOnProgress;
+  if (fv.RequestEvent())
+    Viewer->OnhtStreamRequest = [&fv](const std::string& src, std::string& stream) { return fv.DoURLRequest(src, stream); };
   // FIXME: a META refresh of a frame's document is followed once the frame has its timer.
   Viewer->setGeometry(contentsRect());
   Viewer->setFocusPolicy(Qt::StrongFocus);
@@ -245,24 +247,30 @@ void TfvFrame::ShowErrorPage(const std::string& Name) {
   Viewer->LoadFromString("<p><img src=\"qw%&.bmp\" alt=\"Error\"> Can't load " + Name);
 }
 
-void TfvFrame::LoadIntoViewer(const std::string& Name, const std::string& Dest) {
+void TfvFrame::LoadIntoViewer(const std::string& Name, const std::string& Dest, bool FromString,
+                              const std::string& Text) {
   if (IsImageName(Name)) {
     Viewer->LoadImageFile(Name);
   } else if (IsTextName(Name)) {
     Viewer->LoadTextFile(Name);
+  } else if (FromString) {
+    Viewer->SetBase(MasterSet->FBase);
+    Viewer->LoadFromString(Text, Name);
+    Viewer->PositionTo(Dest);
   } else {
     Viewer->SetBase(MasterSet->FBase);
     Viewer->LoadFromFile(Name + Dest);
   }
 }
 
-TSubFrameSet* TfvFrame::LoadNestedFrameSet(const std::string& Name) {
+TSubFrameSet* TfvFrame::LoadNestedFrameSet(const std::string& Name, bool FromString, const std::string& Text) {
   auto* set = new TSubFrameSet(this, MasterSet, LOwner);
   set->setGeometry(contentsRect());
   set->lower();
   set->show();
   try {
-    const THeadInfo head = FrameParseString(FrameViewer(), set, LoadStyleType::lsFile, Name, "", nullptr);
+    const THeadInfo head = FrameParseString(FrameViewer(), set, FromString ? LoadStyleType::lsString : LoadStyleType::lsFile,
+                                            Name, Text, nullptr);
     ResolveTree(*set, head.Base);
     set->FBase = head.Base;
     set->FBaseTarget = head.BaseTarget;
@@ -278,9 +286,39 @@ TSubFrameSet* TfvFrame::LoadNestedFrameSet(const std::string& Name) {
   return set;
 }
 
+void TfvFrame::Resolve(const std::string& Name, std::string& FileName, bool& FromString, std::string& Text) {
+  TFrameViewer& fv = FrameViewer();
+  FromString = false;
+  Text.clear();
+  FileName = Name;
+  if (IsImageName(Name) || IsTextName(Name)) {
+    FileName = fv.HTMLExpandFilename(Name);
+    return;
+  }
+  EventRec rec;
+  bool answered = false;
+  if (FEventRec) {
+    rec = std::move(*FEventRec);
+    FEventRec.reset();
+    answered = true;
+  } else if (fv.RequestEvent()) {
+    answered = fv.TriggerEvent(Name, rec);
+  }
+  if (!answered) {
+    FileName = fv.HTMLExpandFilename(Name);
+  } else if (rec.LStyle == TfvRequestKind::rkString) {
+    FromString = true;
+    Text = std::move(rec.AString);
+  } else {
+    FileName = rec.NewName;
+  }
+}
+
 void TfvFrame::LoadFiles() {
   if (Source.empty() || MasterSet->NestLevel >= 4) return;  // an empty frame
-  const std::string name = FrameViewer().HTMLExpandFilename(Source);
+  std::string name, text;
+  bool fromString = false;
+  Resolve(Source, name, fromString, text);
   const bool imageOrText = IsImageName(name) || IsTextName(name);
   ++MasterSet->NestLevel;
   struct TDone {
@@ -288,12 +326,15 @@ void TfvFrame::LoadFiles() {
     ~TDone() { --M->NestLevel; }
   } done{MasterSet};
   try {
-    if (imageOrText || !IsFrameString(LoadStyleType::lsFile, name, "", &FrameViewer())) {
+    const bool isFrameSet =
+        !imageOrText && IsFrameString(fromString ? LoadStyleType::lsString : LoadStyleType::lsFile, name, text,
+                                      &FrameViewer());
+    if (!isFrameSet) {
       CreateViewer();
-      LoadIntoViewer(name, Destination);
+      LoadIntoViewer(name, Destination, fromString, text);
       frBumpHistory1(Source, Viewer->Position());
     } else {
-      FrameSet = LoadNestedFrameSet(name);
+      FrameSet = LoadNestedFrameSet(name, fromString, text);
       SetBevel(0);
       FrameSet->setGeometry(contentsRect());
       frBumpHistory1(Source, 0);
@@ -349,9 +390,13 @@ void TfvFrame::frLoadFromFile(const std::string& FName, const std::string& Dest,
   try {
     const bool same = SameText(newName, oldSource);
     const bool imageOrText = IsImageName(newName) || IsTextName(newName);
+    std::string fileName = newName, text;
+    bool fromString = false;
+    if (!same && !imageOrText && FrameViewer().RequestEvent()) Resolve(newName, fileName, fromString, text);
     const bool isFrameSet =
         same ? Viewer == nullptr
-             : !imageOrText && IsFrameString(LoadStyleType::lsFile, newName, "", &FrameViewer());
+             : !imageOrText && IsFrameString(fromString ? LoadStyleType::lsString : LoadStyleType::lsFile, fileName,
+                                             text, &FrameViewer());
     TFrameViewer& fv = FrameViewer();
     if (same && Viewer) {
       const int oldPos = Viewer->Position();
@@ -376,7 +421,7 @@ void TfvFrame::frLoadFromFile(const std::string& FName, const std::string& Dest,
       const std::string oldTitle = Viewer->Title();
       const THTMLFileType oldType = Viewer->CurrentFileType();
       auto formData = std::make_unique<TFormData>(Viewer->GetFormData());
-      LoadIntoViewer(newName, Dest);
+      LoadIntoViewer(fileName, Dest, fromString, text);
       fv.AddVisitedLink(newName + Dest);
       if (MasterSet->Viewers.size() > 1) {
         if (Bump) frBumpHistory(newName, Viewer->Position(), oldPos, std::move(formData));
@@ -401,14 +446,14 @@ void TfvFrame::frLoadFromFile(const std::string& FName, const std::string& Dest,
     FrameSet = nullptr;
     try {
       if (isFrameSet) {
-        FrameSet = LoadNestedFrameSet(newName);
+        FrameSet = LoadNestedFrameSet(fileName, fromString, text);
         SetBevel(0);
         FrameSet->setGeometry(contentsRect());
       } else {
         CreateViewer();
         SetBevel(MasterSet->BorderSize);
         Viewer->setGeometry(contentsRect());
-        LoadIntoViewer(newName, Dest);
+        LoadIntoViewer(fileName, Dest, fromString, text);
       }
     } catch (...) {
       DropViewer();
@@ -829,10 +874,20 @@ void TFrameSet::LoadFromFile(const std::string& FName, const std::string& Dest) 
   NestLevel = 0;
   TFrameViewer& fv = FrameViewer();
   const bool imageOrText = IsImageName(FName) || IsTextName(FName);
-  const std::string name = fv.RequestEvent() && !imageOrText ? FName : FullName(FName);
-  FCurrentFile = name;
-  if (!imageOrText && IsFrameString(LoadStyleType::lsFile, name, "", &fv)) {
-    const THeadInfo head = FrameParseString(fv, this, LoadStyleType::lsFile, name, "", nullptr);
+  std::string name = FullName(FName), text;
+  bool fromString = false;
+  EventRec rec;
+  const bool hooked = !imageOrText && fv.RequestEvent() && fv.TriggerEvent(FName, rec);
+  if (hooked) {
+    // The hook's document goes by the name as given.
+    name = rec.LStyle == TfvRequestKind::rkString ? FName : rec.NewName;
+    fromString = rec.LStyle == TfvRequestKind::rkString;
+    text = rec.AString;
+  }
+  FCurrentFile = hooked ? FName : name;
+  const LoadStyleType style = fromString ? LoadStyleType::lsString : LoadStyleType::lsFile;
+  if (!imageOrText && IsFrameString(style, name, text, &fv)) {
+    const THeadInfo head = FrameParseString(fv, this, style, name, text, nullptr);
     FTitle = head.Title;
     ResolveTree(*this, head.Base);
     FBase = head.Base;
@@ -842,19 +897,19 @@ void TFrameSet::LoadFromFile(const std::string& FName, const std::string& Dest) 
     CalcSizes();
     bool lower = false, upper = false;
     CheckNoResize(lower, upper);
-    FCurrentFile = name;
   } else {
     TfvFrame* frame = AddFrame(nullptr, "");
-    frame->Source = frame->OrigSource = name;
+    frame->Source = frame->OrigSource = hooked ? FName : name;
     frame->Destination = Dest;
+    if (hooked) frame->FEventRec = std::make_unique<EventRec>(std::move(rec));
     EndFrameSet();
     frame->LoadFiles();
     if (frame->Viewer) {
       FTitle = frame->Viewer->Title();
       FBaseTarget = frame->Viewer->BaseTarget();
     }
-    FCurrentFile = name;
   }
+  FCurrentFile = hooked ? FName : name;
 }
 
 void TFrameSet::UpdateFrameList() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "builder/FrameParse.h"
+#include "frameviewer/TFrameViewer.h"
 #include "viewer/THTMLViewer.h"
 
 class QMouseEvent;
@@ -89,6 +90,8 @@ class TfvFrame : public TFrameBase {
   // The SRC as written, resolved once the document's base is known.
   std::string RawSource;
   std::string SourcePath;
+  // What a request hook already supplied for Source (the next LoadFiles uses it).
+  std::unique_ptr<EventRec> FEventRec;
 
   void UpdateFrameList() override;
   void FVMouseDown(QWidget* Sender, Qt::MouseButton Button, int X, int Y) override;
@@ -115,8 +118,12 @@ class TfvFrame : public TFrameBase {
 
  private:
   // Parses the frameset document Name into a new nested frameset and loads its frames.
-  TSubFrameSet* LoadNestedFrameSet(const std::string& Name);
-  void LoadIntoViewer(const std::string& Name, const std::string& Dest);
+  // Text is the document when a request hook supplied it (FromString).
+  TSubFrameSet* LoadNestedFrameSet(const std::string& Name, bool FromString, const std::string& Text);
+  void LoadIntoViewer(const std::string& Name, const std::string& Dest, bool FromString = false,
+                      const std::string& Text = {});
+  // The document for a name: from the request hooks when one answers, else the local file.
+  void Resolve(const std::string& Name, std::string& FileName, bool& FromString, std::string& Text);
   void ShowErrorPage(const std::string& Name);
   void DropViewer();
 };

@@ -415,7 +415,14 @@ void TFVBase::CheckVisitedLinks() {
   ForEachViewer([&](THTMLViewer& v) {
     for (TFontObj* link : v.SectionList().LinkList) {
       const std::string& url = link->UrlTarget.URL;
-      const std::string full = url.starts_with("#") ? v.CurrentFile() + url : v.HTMLExpandFilename(url);
+      std::string full;
+      if (RequestEvent()) {
+        // Names are used as written; "#" links belong to the frame's source.
+        auto* frame = dynamic_cast<TfvFrame*>(v.parentWidget());
+        full = url.starts_with("#") ? (frame ? frame->Source : v.CurrentFile()) + url : url;
+      } else {
+        full = url.starts_with("#") ? v.CurrentFile() + url : v.HTMLExpandFilename(url);
+      }
       if (std::find(keys.begin(), keys.end(), LowerAscii(full)) != keys.end()) link->SetVisited(true);
     }
     v.PaintPanel()->update();
@@ -679,6 +686,18 @@ bool TFrameViewer::TriggerEvent(const std::string& Name, EventRec& Rec) {
     }
   }
   return false;
+}
+
+bool TFrameViewer::DoURLRequest(const std::string& Name, std::string& Stream) {
+  EventRec rec;
+  if (!TriggerEvent(Name, rec)) return false;
+  if (rec.LStyle == TfvRequestKind::rkString) {
+    URLRequestStream = std::move(rec.AString);
+  } else if (!ReadDocumentFile(rec.NewName, URLRequestStream)) {
+    return false;
+  }
+  Stream = URLRequestStream;
+  return true;
 }
 
 // --- The reader's callbacks while a frameset document is read ---

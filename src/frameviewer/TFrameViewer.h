@@ -116,6 +116,9 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   // Focuses the active viewer when it can take the focus, otherwise the control.
   virtual void SetFocus();
 
+  // Whether a host supplies documents by name (then names are used as written).
+  virtual bool RequestEvent() const { return false; }
+
   // --- Busy state: the control loads or any viewer is busy ---
   bool Processing() const { return FProcessing || FViewerProcessing; }
 
@@ -337,9 +340,13 @@ class TFrameViewer : public TFVBase {
   TBufferRequestedEvent OnBufferRequest;
   TStringsRequestedEvent OnStringsRequest;
   TFileRequestedEvent OnFileRequest;
-  bool RequestEvent() const { return OnStreamRequest || OnBufferRequest || OnStringsRequest || OnFileRequest; }
+  bool RequestEvent() const override {
+    return OnStreamRequest || OnBufferRequest || OnStringsRequest || OnFileRequest;
+  }
   // Asks the hooks (strings, stream, buffer, file) for Name; false when none answers.
   bool TriggerEvent(const std::string& Name, EventRec& Rec);
+  // A viewer's request for a linked file, answered from the hooks.
+  bool DoURLRequest(const std::string& Name, std::string& Stream);
 
   // --- TFrameViewerBase: the reader describes a frameset document through these ---
   void AddFrame(TFrameSetBase* FrameSet, TAttributeList& Attributes, const std::string& FName) override;

@@ -1,6 +1,8 @@
 // Clicked links routed by their targets: named frames, _self, _top, _parent, unknown names,
 // the base target, links of a plain page that lead to a frameset, and the visited links.
 
+#include <map>
+
 #include "FrameViewerFixture.h"
 
 namespace engine {
@@ -172,6 +174,52 @@ TEST_F(FrameLinksTest, CoveringALinkReportsTheViewerAndItsTarget) {
   ASSERT_EQ(covered.size(), 2u);
   EXPECT_EQ(covered[0], "main|other.htm");
   EXPECT_EQ(covered[1].substr(covered[1].find('|')), "|");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(FrameLinksTest, RequestHooksSupplyDocumentsByName) {
+  // Only the top document exists as a file; the hooks supply everything else by name.
+  const std::string top = WriteFile("shop.htm", "<p>On disk</p>");
+  const std::string mainOnDisk = WriteFile("stored-main.htm", "<p>Stored main</p>");
+  const std::map<std::string, std::string> texts = {
+      {top, "<frameset rows=\"*,*\"><frame name=\"nav\" src=\"nav.htm\"><frame name=\"main\" src=\"first.htm\">"
+            "</frameset>"},
+      {"nav.htm", "<p><a href=\"second.htm\" target=\"main\">go there</a></p>"},
+      {"first.htm", "<p>First from the host</p>"},
+  };
+  struct Case {
+    const char* name;
+    bool byFile;  // the file hook names a stored file for "second.htm"; otherwise a string
+    std::string expected;
+  };
+  const Case cases[] = {{"strings", false, "<p>Second from the host</p>"}, {"file", true, "<p>Stored main</p>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> asked;
+    FV->OnStringsRequest = [&](TFVBase&, const std::string& src, std::string& out) {
+      asked.push_back(src);
+      if (auto it = texts.find(src); it != texts.end()) out = it->second;
+      if (src == "second.htm" && !c.byFile) out = "<p>Second from the host</p>";
+    };
+    FV->OnFileRequest = [&](TFVBase&, const std::string& src, std::string& newName) {
+      if (src == "second.htm" && c.byFile) newName = mainOnDisk;
+    };
+    FV->LoadFromFile(top);
+    ASSERT_EQ(FV->GetCurViewerCount(), 2);
+    EXPECT_EQ(Frame("main")->Viewer->DocumentSource(), "<p>First from the host</p>");
+    EXPECT_EQ(Frame("main")->Source, "first.htm");
+    ClickText(*Frame("nav")->Viewer, 1);
+    EXPECT_EQ(Frame("main")->Viewer->DocumentSource(), c.expected);
+    EXPECT_EQ(Frame("main")->Source, "second.htm");
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "second.htm"), asked.end());
+    // Names are recorded as written.
+    EXPECT_EQ(FV->VisitedLinks().front(), "second.htm");
+  }
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 
 #include "frameviewer/FrameDims.h"
+#include "frameviewer/FrameNames.h"
 #include "frameviewer/TFrameViewer.h"
 #include "platform/MulDiv.h"
 #include "reader/HtmlUtils.h"
@@ -25,33 +25,12 @@ namespace {
 // Numbers the steps of all frames' histories in the order they happened.
 int Sequence = 10;
 
-std::string FullName(const std::string& name) {
-  if (name.empty()) return name;
-  std::error_code ec;
-  auto p = std::filesystem::absolute(name, ec);
-  if (ec) return name;
-  return p.lexically_normal().string();
-}
-
-std::string Folder(const std::string& name) {
-  const auto slash = name.find_last_of('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 std::string Extension(const std::string& name) {
   const auto dot = name.find_last_of('.');
   const auto slash = name.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
   return LowerAscii(name.substr(dot));
 }
-
-bool SameText(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
 
 // Resolves the sources of the frames a frameset document just described, against the
 // document's base address.
@@ -122,7 +101,7 @@ TfvFrame::TfvFrame(TSubFrameSet* Owner, TAttributeList* L, TFrameSet* Master, co
         if (!WinName.empty()) Master->FrameNames.try_emplace(UpperAscii(WinName), this);
         break;
       case SrcSy: {
-        std::string s = Trimmed(a->Name);
+        std::string s = TrimmedName(a->Name);
         const auto h = s.find('#');
         if (h != std::string::npos) {
           Destination = s.substr(h);
@@ -175,13 +154,13 @@ void TfvFrame::ResolveSource(const std::string& Base) {
     if (!s.starts_with("/") && s.find(':') == std::string::npos) {
       if (Base.empty()) {
         s = SourcePath + s;
-      } else if (!SameText(Base, "DosPath")) {
+      } else if (!SameName(Base, "DosPath")) {
         std::string b = HTMLToDos(Base);
         std::replace(b.begin(), b.end(), '\\', '/');
-        s = Folder(b) + s;
+        s = FolderOf(b) + s;
       }
     }
-    s = FullName(s);
+    s = FullFileName(s);
   }
   Source = OrigSource = s;
 }
@@ -388,7 +367,7 @@ void TfvFrame::frLoadFromFile(const std::string& FName, const std::string& Dest,
   const std::string newName = FName.empty() ? oldSource : FName;
   Source = newName;
   try {
-    const bool same = SameText(newName, oldSource);
+    const bool same = SameName(newName, oldSource);
     const bool imageOrText = IsImageName(newName) || IsTextName(newName);
     std::string fileName = newName, text;
     bool fromString = false;
@@ -532,7 +511,7 @@ QRect TSubFrameSet::Inner() const {
 }
 
 TfvFrame* TSubFrameSet::AddFrame(TAttributeList* Attr, const std::string& FName) {
-  auto* frame = new TfvFrame(this, Attr, MasterSet, Folder(FullName(FName)));
+  auto* frame = new TfvFrame(this, Attr, MasterSet, FolderOf(FullFileName(FName)));
   List.push_back(frame);
   First = false;
   frame->setGeometry(Inner());
@@ -874,7 +853,7 @@ void TFrameSet::LoadFromFile(const std::string& FName, const std::string& Dest) 
   NestLevel = 0;
   TFrameViewer& fv = FrameViewer();
   const bool imageOrText = IsImageName(FName) || IsTextName(FName);
-  std::string name = FullName(FName), text;
+  std::string name = FullFileName(FName), text;
   bool fromString = false;
   EventRec rec;
   const bool hooked = !imageOrText && fv.RequestEvent() && fv.TriggerEvent(FName, rec);

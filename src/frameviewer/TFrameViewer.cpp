@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "frameviewer/FrameNames.h"
 #include "frameviewer/TFrameSet.h"
 #include "layout/TSection.h"
 #include "layout/TSectionList.h"
@@ -19,28 +20,6 @@
 namespace engine {
 
 namespace {
-
-bool SameText(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
-
-std::string TrimmedBytes(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
-std::string FullPath(const std::string& name) {
-  if (name.empty()) return name;
-  std::error_code ec;
-  auto p = std::filesystem::absolute(name, ec);
-  if (ec) return name;
-  return p.lexically_normal().string();
-}
-
-std::string FolderOf(const std::string& name) {
-  const auto slash = name.find_last_of('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
 
 // "file#dest" split at the first "#"; the destination keeps its "#".
 void SplitURL(const std::string& src, std::string& file, std::string& dest) {
@@ -105,7 +84,7 @@ void TFVBase::SetNoSelect(bool Value) {
 }
 
 void TFVBase::SetServerRoot(const std::string& Value) {
-  std::string s = TrimmedBytes(Value);
+  std::string s = TrimmedName(Value);
   if (!s.empty() && (s.back() == '\\' || s.back() == '/')) s.pop_back();
   if (s == FServerRoot) return;
   FServerRoot = s;
@@ -401,7 +380,7 @@ void TFVBase::SetProcessing(bool Local, bool Viewer) {
 
 void TFVBase::AddVisitedLink(const std::string& S) {
   if (FVisitedMaxCount == 0) return;
-  const auto it = std::find_if(Visited.begin(), Visited.end(), [&](const std::string& v) { return SameText(v, S); });
+  const auto it = std::find_if(Visited.begin(), Visited.end(), [&](const std::string& v) { return SameName(v, S); });
   if (it == Visited.begin() && it != Visited.end()) return;
   if (it != Visited.end()) Visited.erase(it);
   Visited.insert(Visited.begin(), S);
@@ -506,8 +485,8 @@ void TFrameViewer::LoadFromFileInternal(const std::string& Name) {
   FViewerProcessing = false;
   if (FOnSoundRequest) FOnSoundRequest(nullptr, "", 0, true);
   const bool imageOrText = IsImageName(file) || IsTextName(file);
-  const std::string full = RequestEvent() && !imageOrText ? file : FullPath(file);
-  if (!oldFile.empty() && SameText(full, oldFile)) {
+  const std::string full = RequestEvent() && !imageOrText ? file : FullFileName(file);
+  if (!oldFile.empty() && SameName(full, oldFile)) {
     const int pos = SingleViewerPosition(FCurFrameSet);
     setUpdatesEnabled(false);
     try {
@@ -648,33 +627,18 @@ void TFrameViewer::SetOnProgress(TfvProgressEvent Value) {
 
 bool TFrameViewer::TriggerEvent(const std::string& Name, EventRec& Rec) {
   Rec = EventRec{};
-  std::string text;
-  if (OnStringsRequest) {
-    OnStringsRequest(*this, Name, text);
-    if (!text.empty()) {
-      Rec.LStyle = TfvRequestKind::rkString;
-      Rec.AString = std::move(text);
-      Rec.NewName = Name;
-      return true;
-    }
-  }
-  if (OnStreamRequest) {
-    OnStreamRequest(*this, Name, text);
-    if (!text.empty()) {
-      Rec.LStyle = TfvRequestKind::rkString;
-      Rec.AString = std::move(text);
-      Rec.NewName = Name;
-      return true;
-    }
-  }
-  if (OnBufferRequest) {
-    OnBufferRequest(*this, Name, text);
-    if (!text.empty()) {
-      Rec.LStyle = TfvRequestKind::rkString;
-      Rec.AString = std::move(text);
-      Rec.NewName = Name;
-      return true;
-    }
+  // The hooks that give the document itself, in the order they are asked.
+  const std::function<void(TFVBase&, const std::string&, std::string&)> textHooks[] = {
+      OnStringsRequest, OnStreamRequest, OnBufferRequest};
+  for (const auto& hook : textHooks) {
+    if (!hook) continue;
+    std::string text;
+    hook(*this, Name, text);
+    if (text.empty()) continue;
+    Rec.LStyle = TfvRequestKind::rkString;
+    Rec.AString = std::move(text);
+    Rec.NewName = Name;
+    return true;
   }
   if (OnFileRequest) {
     std::string newName;
@@ -769,18 +733,18 @@ std::string TFrameViewer::GetActiveBase() const {
 }
 
 std::string TFrameViewer::HTMLExpandFilename(const std::string& Name) const {
-  std::string result = HTMLServerToDos(TrimmedBytes(Name), FServerRoot);
+  std::string result = HTMLServerToDos(TrimmedName(Name), FServerRoot);
   std::replace(result.begin(), result.end(), '\\', '/');
-  if (result.starts_with("/")) return FullPath(result);
+  if (result.starts_with("/")) return FullFileName(result);
   const std::string base = GetActiveBase();
-  if (SameText(base, "DosPath")) return result;
+  if (SameName(base, "DosPath")) return result;
   if (!base.empty()) {
     std::string b = HTMLToDos(base);
     std::replace(b.begin(), b.end(), '\\', '/');
-    return FullPath(b + result);
+    return FullFileName(b + result);
   }
   if (THTMLViewer* v = GetActiveViewer()) return v->HTMLExpandFilename(result);
-  return FullPath(FolderOf(FCurFrameSet->FCurrentFile) + result);
+  return FullFileName(FolderOf(FCurFrameSet->FCurrentFile) + result);
 }
 
 void TFrameViewer::HotSpotClick(THTMLViewer& Sender, const std::string& URL, bool& Handled) {
@@ -843,7 +807,7 @@ void TFrameViewer::HotSpotClick(THTMLViewer& Sender, const std::string& URL, boo
     ~TDone() { F->SetProcessing(false, F->FViewerProcessing); }
   } done{this};
   if (dynamic_cast<TfvFrame*>(target) && FCurFrameSet->Viewers.size() == 1 && !file.empty() &&
-      !SameText(file, FCurFrameSet->FCurrentFile))
+      !SameName(file, FCurFrameSet->FCurrentFile))
     target = FCurFrameSet;  // an ordinary page: the new document may itself be a frameset
   if (auto* frame = dynamic_cast<TfvFrame*>(target)) {
     frame->frLoadFromFile(file, dest, true, false);

@@ -176,12 +176,6 @@ TEST_F(FrameLinksTest, CoveringALinkReportsTheViewerAndItsTarget) {
   EXPECT_EQ(covered[1].substr(covered[1].find('|')), "|");
 }
 
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
 TEST_F(FrameLinksTest, RequestHooksSupplyDocumentsByName) {
   // Only the top document exists as a file; the hooks supply everything else by name.
   const std::string top = WriteFile("shop.htm", "<p>On disk</p>");

@@ -339,12 +339,6 @@ TEST_F(FrameViewerTest, LoadsAreRecordedNewestFirstWithinTheLimit) {
   EXPECT_EQ(seen.back(), FV->History());
 }
 
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
 TEST_F(FrameViewerTest, ALoadMarksTheControlBusyAndRefusesLoadsMeanwhile) {
   const std::string a = WriteFile("a.htm", "<p>A</p>");
   const std::string b = WriteFile("b.htm", "<p>B</p>");

@@ -29,7 +29,7 @@
 #include "app/SettingsForm.h"
 #include "app/StoreSettings.h"
 #include "platform/CodePage.h"
-#include "viewer/THTMLViewer.h"
+#include "frameviewer/TFrameViewer.h"
 
 namespace app {
 
@@ -139,9 +139,13 @@ void TForm1::CreateClientArea() {
   Image1->setGeometry(0, 0, 640, 480);
   Image1->setPixmap(MainBackground(640, 480, kViewerLeft, kViewerTop, kViewerWidth, kViewerHeight));
 
-  FrameViewer = new engine::THTMLViewer(client);
+  FrameViewer = new engine::TFrameViewer(client);
   FrameViewer->setObjectName("FrameViewer");
   FrameViewer->setGeometry(kViewerLeft, kViewerTop, kViewerWidth, kViewerHeight);
+  using namespace engine;
+  FrameViewer->SetfvOptions(fvOpt(fvMetaRefresh) | fvOpt(fvNoBorder) | fvOpt(fvOverLinksActive) |
+                            fvOpt(fvPrintMonochromeBlack) | fvOpt(fvPrintTableBackground) | fvOpt(fvNoFocusRect) |
+                            fvOpt(fvNoLinkHilite));
   // The pictures of a downloaded page come with it; every other picture is a local file.
   FrameViewer->SetOnImageRequest(
       [this](engine::THTMLViewer&, const std::u16string& src, const std::string*& stream) {
@@ -286,9 +290,7 @@ void TForm1::Go(const std::string& address) {
   DownloadFile(address, dashboard, [this, dashboard] { FrameViewer->LoadFromFile(dashboard); });
 }
 
-bool TForm1::HasActiveViewer() const {
-  return false;  // FIXME: ask the frame viewer once it exists
-}
+bool TForm1::HasActiveViewer() const { return FrameViewer->GetActiveViewer() != nullptr; }
 
 void TForm1::File1Click() { Print1->setEnabled(HasActiveViewer()); }
 

@@ -23,7 +23,7 @@ class QSystemTrayIcon;
 class QTimer;
 
 namespace engine {
-class THTMLViewer;
+class TFrameViewer;
 }
 
 namespace app {
@@ -106,7 +106,7 @@ class TForm1 : public QMainWindow {
 
   // Client area.
   QLabel* Image1;
-  engine::THTMLViewer* FrameViewer;
+  engine::TFrameViewer* FrameViewer;
   QFrame* Panel1;         // hidden toolbar
   QPushButton* ReloadButton;
   QPushButton* BackButton;

@@ -17,7 +17,7 @@
 #include "app/MainWindow.h"
 #include "app/TestShop.h"
 #include "app/WindowTest.h"
-#include "viewer/THTMLViewer.h"
+#include "frameviewer/TFrameViewer.h"
 
 namespace {
 
@@ -31,8 +31,11 @@ using apptest::WriteFile;
 constexpr char kTail[] = "</body></html>";
 
 // What the viewer in the main window shows.
-std::string ShownFile(TForm1& form) { return form.FrameViewer->CurrentFile(); }
-std::string ShownSource(TForm1& form) { return form.FrameViewer->DocumentSource(); }
+std::string ShownFile(TForm1& form) { return form.FrameViewer->GetCurrentFile(); }
+std::string ShownSource(TForm1& form) {
+  engine::THTMLViewer* viewer = form.FrameViewer->GetActiveViewer();
+  return viewer ? viewer->DocumentSource() : std::string();
+}
 std::vector<std::string> ShownHistory(TForm1& form) { return form.FrameViewer->History(); }
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {

@@ -25,7 +25,7 @@
 #include "app/SettingsForm.h"
 #include "app/TestShop.h"
 #include "app/WindowTest.h"
-#include "viewer/THTMLViewer.h"
+#include "frameviewer/TFrameViewer.h"
 
 namespace {
 

@@ -95,7 +95,7 @@ bool TPageFetch::Start(const THttpClient& client, const std::string& url, QObjec
   FRunning = true;
   FCancel = std::make_shared<std::atomic<bool>>(false);
   std::weak_ptr<bool> alive = FAlive;
-  FThread = std::thread([this, client, url, cancel = FCancel, alive, context, done = std::move(done)] {
+  FThread = std::thread([this, client, url, cancel = FCancel, alive, context, done = std::move(done)]() mutable {
     TFetchedPage page;
     page.Answered = client.Get(url, page.Body, cancel.get());
     if (page.Answered) {
@@ -110,7 +110,8 @@ bool TPageFetch::Start(const THttpClient& client, const std::string& url, QObjec
     // on; alive tells it whether the object is still there.
     QMetaObject::invokeMethod(
         context,
-        [this, alive, done, page = std::move(page)]() mutable {
+        // NB: done moves along, so that what it holds is released on the context's thread.
+        [this, alive, done = std::move(done), page = std::move(page)]() mutable {
           const std::shared_ptr<bool> flag = alive.lock();
           if (!flag || !*flag) return;
           FRunning = false;

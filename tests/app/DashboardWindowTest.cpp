@@ -281,6 +281,18 @@ TEST_F(DashboardTest, FailuresShowTheErrorAndSkipTheRestOfTheSequence) {
   }
 }
 
+TEST_F(DashboardTest, AFileThatCannotBeWrittenIsReportedAndNotShown) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TForm1 form(Dir.Path());
+  apptest::TErrorBoxWatcher boxes;
+  bool shown = false;
+  form.DownloadFile(Shop.Url() + "orders.php", "/dev/full", [&] { shown = true; });
+  ASSERT_TRUE(WaitFor([&] { return !boxes.Messages.empty(); }));
+  EXPECT_EQ(boxes.Messages[0].rfind("Cannot write file \"/dev/full\". ", 0), 0u) << boxes.Messages[0];
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(form.Downloading());
+}
+
 TEST_F(DashboardTest, GoDownloadsTheAddressTypedInTheHiddenToolbar) {
   TForm1 form(Dir.Path());
   ShowAndWait(form, Dir.DashboardFile());

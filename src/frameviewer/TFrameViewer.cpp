@@ -47,6 +47,32 @@ ThtmlViewerOptions MapFrameViewerOptions(TFrameViewerOptions Value) {
 // ---------------------------------------------------------------------------------------------
 // TFVBase: settings and events
 
+namespace {
+// The viewers' events raising the frame viewer's handlers, which also hear frameset documents
+// (then without a viewer); empty when nobody listens, as the viewer expects.
+std::function<void(THTMLViewer&, const std::string&, int, bool)> ViewerSound(const TfvSoundEvent& h) {
+  if (!h) return nullptr;
+  return [h](THTMLViewer& s, const std::string& src, int loop, bool terminate) { h(&s, src, loop, terminate); };
+}
+THTMLViewer::TScriptHandlerEvent ViewerScript(const TfvScriptEvent& h) {
+  if (!h) return nullptr;
+  return [h](THTMLViewer& s, const std::string& n, const std::string& l, const std::string& t) { h(&s, n, l, t); };
+}
+THTMLViewer::TIncludeHandler ViewerInclude(const TfvIncludeEvent& h) {
+  if (!h) return nullptr;
+  return [h](THTMLViewer& s, const std::string& c, const std::vector<std::string>& p, std::string& i) {
+    h(&s, c, p, i);
+  };
+}
+std::function<void(THTMLViewer&, const std::string&, const std::string&, const std::string&)> ViewerLink(
+    const TfvLinkEvent& h) {
+  if (!h) return nullptr;
+  return [h](THTMLViewer& s, const std::string& rel, const std::string& rev, const std::string& href) {
+    h(&s, rel, rev, href);
+  };
+}
+}  // namespace
+
 TFVBase::TFVBase(QWidget* parent) : QWidget(parent) {
   FBackground = clBtnFace;
   FFontColor = SystemColorBase + 18;  // button text
@@ -207,9 +233,12 @@ void TFVBase::SetOnMeta(TfvMetaEvent Value) {
   FOnMeta = std::move(Value);
   ForEachViewer([&](THTMLViewer& v) { v.OnMeta = FOnMeta; });
 }
-void TFVBase::SetOnScript(THTMLViewer::TScriptHandlerEvent Value) {
+void TFVBase::SetOnScript(TfvScriptEvent Value) {
   FOnScript = std::move(Value);
-  ForEachViewer([&](THTMLViewer& v) { v.SetOnScript(FOnScript); });
+  OnScript = FOnScript ? TScriptHandler([h = FOnScript](const std::string& n, const std::string& l,
+                                                         const std::string& t) { h(nullptr, n, l, t); })
+                       : TScriptHandler();
+  ForEachViewer([&](THTMLViewer& v) { v.SetOnScript(ViewerScript(FOnScript)); });
 }
 void TFVBase::SetOnImageClick(TfvImageClickEvent Value) {
   FOnImageClick = std::move(Value);
@@ -247,18 +276,13 @@ void TFVBase::SetOnMouseDouble(TfvMouseDoubleEvent Value) {
   FOnMouseDouble = std::move(Value);
   ForEachViewer([&](THTMLViewer& v) { v.OnMouseDouble = FOnMouseDouble; });
 }
-void TFVBase::SetOnInclude(THTMLViewer::TIncludeHandler Value) {
+void TFVBase::SetOnInclude(TfvIncludeEvent Value) {
   FOnInclude = std::move(Value);
-  ForEachViewer([&](THTMLViewer& v) { v.OnInclude = FOnInclude; });
+  OnInclude = FOnInclude ? TIncludeType([h = FOnInclude](TReaderHost*, const std::string& c,
+                                                         std::vector<std::string> p, std::string& s) { h(nullptr, c, p, s); })
+                         : TIncludeType();
+  ForEachViewer([&](THTMLViewer& v) { v.OnInclude = ViewerInclude(FOnInclude); });
 }
-
-namespace {
-// The viewer's sound event raising the frame viewer's (which also hears framesets' sounds).
-std::function<void(THTMLViewer&, const std::string&, int, bool)> ViewerSound(const TfvSoundEvent& h) {
-  if (!h) return nullptr;
-  return [h](THTMLViewer& s, const std::string& src, int loop, bool terminate) { h(&s, src, loop, terminate); };
-}
-}  // namespace
 
 void TFVBase::SetOnSoundRequest(TfvSoundEvent Value) {
   FOnSoundRequest = std::move(Value);
@@ -271,7 +295,11 @@ void TFVBase::SetOnSoundRequest(TfvSoundEvent Value) {
 }
 void TFVBase::SetOnLink(TfvLinkEvent Value) {
   FOnLink = std::move(Value);
-  ForEachViewer([&](THTMLViewer& v) { v.OnLink = FOnLink; });
+  OnLink = FOnLink ? TLinkType([h = FOnLink](const std::string& rel, const std::string& rev, const std::string& href) {
+             h(nullptr, rel, rev, href);
+           })
+                   : TLinkType();
+  ForEachViewer([&](THTMLViewer& v) { v.OnLink = ViewerLink(FOnLink); });
 }
 // FIXME: the viewer has no page header and footer events yet; these are kept for it.
 void TFVBase::SetOnPrintHeader(TfvPrintPageEvent Value) { FOnPrintHeader = std::move(Value); }
@@ -335,11 +363,11 @@ void TFVBase::CopySettingsTo(THTMLViewer& v) {
   v.OnProcessing = [this](THTMLViewer& s, bool on) { CheckProcessing(s, on); };
   v.SetOnBitmapRequest(FOnBitmapRequest);
   v.SetOnImageRequest(FOnImageRequest);
-  v.OnLink = FOnLink;
+  v.OnLink = ViewerLink(FOnLink);
   v.OnMeta = FOnMeta;
   v.OnRightClick = FOnRightClick;
-  v.SetOnScript(FOnScript);
-  v.OnInclude = FOnInclude;
+  v.SetOnScript(ViewerScript(FOnScript));
+  v.OnInclude = ViewerInclude(FOnInclude);
   v.OnSoundRequest = ViewerSound(FOnSoundRequest);
   v.OnImageOver = FOnImageOver;
   v.OnImageClick = FOnImageClick;

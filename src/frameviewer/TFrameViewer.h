@@ -78,9 +78,14 @@ using TFileRequestedEvent = std::function<void(TFVBase& Sender, const std::strin
 // Forwarded to every viewer unchanged (the viewer is the Sender).
 using TfvMetaEvent = std::function<void(THTMLViewer&, const std::string& HttpEq, const std::string& Name,
                                         const std::string& Content)>;
+// Raised by the viewers and, with no viewer (null Sender), by frameset documents as they are read.
 using TfvLinkEvent =
-    std::function<void(THTMLViewer&, const std::string& Rel, const std::string& Rev, const std::string& Href)>;
-using TfvSoundEvent = std::function<void(THTMLViewer*, const std::string& SRC, int Loop, bool Terminate)>;
+    std::function<void(THTMLViewer* Sender, const std::string& Rel, const std::string& Rev, const std::string& Href)>;
+using TfvSoundEvent = std::function<void(THTMLViewer* Sender, const std::string& SRC, int Loop, bool Terminate)>;
+using TfvScriptEvent = std::function<void(THTMLViewer* Sender, const std::string& Name, const std::string& Language,
+                                          const std::string& Script)>;
+using TfvIncludeEvent = std::function<void(THTMLViewer* Sender, const std::string& Command,
+                                           const std::vector<std::string>& Params, std::string& IString)>;
 using TfvProgressEvent = std::function<void(THTMLViewer&, TProgressStage Stage, int PercentDone)>;
 using TfvImageClickEvent =
     std::function<void(THTMLViewer&, TImageObj& Image, TMouseButton Button, unsigned Shift, int X, int Y)>;
@@ -178,7 +183,7 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   void SetOnBitmapRequest(THTMLViewer::TBitmapRequestHandler Value);
   void SetOnImageRequest(THTMLViewer::TImageRequestHandler Value);
   void SetOnMeta(TfvMetaEvent Value);
-  void SetOnScript(THTMLViewer::TScriptHandlerEvent Value);
+  void SetOnScript(TfvScriptEvent Value);
   void SetOnImageClick(TfvImageClickEvent Value);
   void SetOnImageOver(TfvImageOverEvent Value);
   void SetOnFileBrowse(THTMLViewer::TFileBrowseHandler Value);
@@ -188,8 +193,9 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   void SetOnObjectChange(THTMLViewer::TObjectEvent Value);
   void SetOnRightClick(TfvRightClickEvent Value);
   void SetOnMouseDouble(TfvMouseDoubleEvent Value);
-  // Include directives and sound requests, also while a frameset document is read.
-  void SetOnInclude(THTMLViewer::TIncludeHandler Value);
+  // Include directives, sounds, LINK elements and scripts also reach these handlers while a
+  // frameset document is read (with no viewer as Sender).
+  void SetOnInclude(TfvIncludeEvent Value);
   void SetOnSoundRequest(TfvSoundEvent Value);
   void SetOnLink(TfvLinkEvent Value);
   void SetOnPrintHeader(TfvPrintPageEvent Value);
@@ -271,14 +277,14 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   THTMLViewer::TBitmapRequestHandler FOnBitmapRequest;
   THTMLViewer::TImageRequestHandler FOnImageRequest;
   TfvMetaEvent FOnMeta;
-  THTMLViewer::TScriptHandlerEvent FOnScript;
+  TfvScriptEvent FOnScript;
   TfvImageClickEvent FOnImageClick;
   TfvImageOverEvent FOnImageOver;
   THTMLViewer::TFileBrowseHandler FOnFileBrowse;
   THTMLViewer::TObjectEvent FOnObjectClick, FOnObjectFocus, FOnObjectBlur, FOnObjectChange;
   TfvRightClickEvent FOnRightClick;
   TfvMouseDoubleEvent FOnMouseDouble;
-  THTMLViewer::TIncludeHandler FOnInclude;
+  TfvIncludeEvent FOnInclude;
   TfvSoundEvent FOnSoundRequest;
   TfvLinkEvent FOnLink;
   TfvPrintPageEvent FOnPrintHeader, FOnPrintFooter, FOnPrintHTMLHeader, FOnPrintHTMLFooter;

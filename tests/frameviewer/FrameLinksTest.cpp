@@ -16,9 +16,10 @@ class FrameLinksTest : public FrameViewerTest {
     WriteFile("other.htm", "<title>Other</title><p>Other page</p>");
   }
   // A frameset of two rows: "nav" shows navPage, "main" shows mainPage.
-  std::string TwoRows(const std::string& name, const std::string& navPage, const std::string& mainPage = "main.htm") {
-    return WriteFile(name, "<title>Shop</title><frameset rows=\"100,*\"><frame name=\"nav\" src=\"" + navPage +
-                               "\"><frame name=\"Main\" src=\"" + mainPage + "\"></frameset>");
+  std::string TwoRows(const std::string& name, const std::string& navPage, const std::string& mainPage = "main.htm",
+                      const std::string& head = {}) {
+    return WriteFile(name, "<title>Shop</title>" + head + "<frameset rows=\"100,*\"><frame name=\"nav\" src=\"" +
+                               navPage + "\"><frame name=\"Main\" src=\"" + mainPage + "\"></frameset>");
   }
 };
 
@@ -30,6 +31,7 @@ TEST_F(FrameLinksTest, TargetsChooseTheFrameThatLoads) {
     const char* link;  // the A tag's attributes
     Where where;
     const char* visited;  // recorded visited name (relative to the folder), or empty
+    const char* setHead = "";  // in the frameset document's head
   };
   const Case cases[] = {
       {"named frame", "", "href=\"other.htm\" target=\"main\"", InMain, "other.htm"},
@@ -39,6 +41,9 @@ TEST_F(FrameLinksTest, TargetsChooseTheFrameThatLoads) {
       {"top", "", "href=\"other.htm\" target=\"_top\"", Whole, "other.htm"},
       {"parent of a top-level frame", "", "href=\"other.htm\" target=\"_parent\"", Whole, "other.htm"},
       {"base target", "<base target=\"main\">", "href=\"other.htm\"", InMain, "other.htm"},
+      {"frameset's base target", "", "href=\"other.htm\"", InMain, "other.htm", "<base target=\"main\">"},
+      {"page's base target first", "<base target=\"_self\">", "href=\"other.htm\"", InNav, "other.htm",
+       "<base target=\"main\">"},
       {"query dropped for loading", "", "href=\"other.htm?x=1#end\" target=\"main\"", InMain, "other.htm?x=1#end"},
       {"blank", "", "href=\"other.htm\" target=\"_blank\"", Nowhere, ""},
       {"unknown name", "", "href=\"other.htm\" target=\"elsewhere\"", Nowhere, ""},
@@ -47,7 +52,7 @@ TEST_F(FrameLinksTest, TargetsChooseTheFrameThatLoads) {
     SCOPED_TRACE(c.name);
     const std::string nav = "nav" + std::to_string(&c - cases) + ".htm";
     WriteFile(nav, std::string(c.head) + "<p><a " + c.link + ">go there</a></p>");
-    const std::string set = TwoRows("set" + std::to_string(&c - cases) + ".htm", nav);
+    const std::string set = TwoRows("set" + std::to_string(&c - cases) + ".htm", nav, "main.htm", c.setHead);
     FV->LoadFromFile(set);
     ASSERT_EQ(FV->GetCurViewerCount(), 2);
     std::vector<std::string> blank;

@@ -310,6 +310,27 @@ TEST_F(FrameViewerTest, ViewerEventsReachTheFrameViewersHandlers) {
   EXPECT_EQ(metas.size(), 1u);
 }
 
+TEST_F(FrameViewerTest, ScriptsOfFramesetDocumentsArriveWithoutAViewer) {
+  WriteFile("page.htm", "<head><link rel=\"next\" href=\"two.htm\"><script language=\"js\">b()</script></head>"
+                        "<p>Page</p>");
+  std::vector<std::pair<THTMLViewer*, std::string>> links, scripts;
+  FV->SetOnLink([&](THTMLViewer* v, const std::string& rel, const std::string&, const std::string& href) {
+    links.emplace_back(v, rel + " " + href);
+  });
+  FV->SetOnScript([&](THTMLViewer* v, const std::string&, const std::string& language, const std::string& text) {
+    scripts.emplace_back(v, language + " " + text);
+  });
+  FV->LoadFromFile(WriteFile("set.htm", "<head><link rel=\"index\" href=\"all.htm\">"
+                                        "<script language=\"vb\">a()</script></head>"
+                                        "<frameset cols=\"*\"><frame name=\"p\" src=\"page.htm\"></frameset>"));
+  // The reader passes over LINK elements of a frameset document; the page's one arrives.
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0], std::make_pair(Frame("p")->Viewer, std::string("next two.htm")));
+  ASSERT_EQ(scripts.size(), 2u);
+  EXPECT_EQ(scripts[0], std::make_pair(static_cast<THTMLViewer*>(nullptr), std::string("vb a()")));
+  EXPECT_EQ(scripts[1], std::make_pair(Frame("p")->Viewer, std::string("js b()")));
+}
+
 TEST_F(FrameViewerTest, LoadsAreRecordedNewestFirstWithinTheLimit) {
   FV->SetHistoryMaxCount(2);
   const std::string a = WriteFile("a.htm", "<title>A</title><p>A</p>");

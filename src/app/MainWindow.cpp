@@ -262,6 +262,7 @@ bool TForm1::WaitForDownload(std::function<void()> action) {
 }
 
 void TForm1::DownloadFile(const std::string& address, const std::string& fileName, std::function<void()> then) {
+  if (WaitForDownload([this, address, fileName, then] { DownloadFile(address, fileName, then); })) return;
   auto file = std::make_shared<QFile>(QFile::decodeName(fileName.c_str()));
   if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EDownloadError("Cannot create file \"" + fileName + "\". " + file->errorString().toStdString());

@@ -53,7 +53,8 @@ class TForm1 : public QMainWindow {
   // it cannot; the GET runs in the background. When it ends, the whole body (nothing without
   // an answer) and "</body></html>" are written, the file is closed and then then() runs, on
   // the GUI thread. Throws from there when the file cannot be written. While a download
-  // runs, the dashboard sequence and "Go" wait for it (the last one asked runs after it).
+  // runs, another download, the dashboard sequence and "Go" wait for it (the last one asked
+  // runs after it).
   void DownloadFile(const std::string& address, const std::string& fileName, std::function<void()> then);
   // A download is running.
   bool Downloading() const { return FFetch.Running(); }

@@ -101,6 +101,7 @@ void THTMLViewer::HTMLMouseDown(TMouseButton Button, unsigned Shift, int X, int 
 }
 
 void THTMLViewer::HTMLMouseMove(unsigned Shift, int X, int Y, bool LeftHeld) {
+  if (OnMouseMove) OnMouseMove(*this, Shift, X, Y);
   if (FMiddleScrollOn) {
     if (!FMouseScrolling && std::abs(Y - MiddleY) > 20) {
       FMouseScrolling = true;
@@ -109,13 +110,11 @@ void THTMLViewer::HTMLMouseMove(unsigned Shift, int X, int Y, bool LeftHeld) {
     return;
   }
   bool hand = false;
-  const std::string oldTitle = FTitleAttr;
-  FTitleAttr.clear();
   std::unique_ptr<TUrlTarget> url;
   TFormControlObj* control = nullptr;
   std::string title;
   const unsigned gu = GetURL(X, Y, url, control, title);
-  if (gu & guTitle) FTitleAttr = title;
+  SetTitleAttr(gu & guTitle ? title : std::string());
   std::string newURL, newTarget;
   if ((gu & guUrl) && url) {
     hand = true;
@@ -151,7 +150,6 @@ void THTMLViewer::HTMLMouseMove(unsigned Shift, int X, int Y, bool LeftHeld) {
     FTarget = newTarget;
     if (OnHotSpotCovered) OnHotSpotCovered(*this, FURL);
   }
-  if (FTitleAttr != oldTitle && OnTitleChange) OnTitleChange(*this, FTitleAttr);
   if (LeftHeld) {
     if (!FMouseScrolling && (Y <= 0 || Y >= FPaintPanel->height())) {
       FMouseScrolling = true;
@@ -314,7 +312,25 @@ void THTMLViewer::HTMLTimerTimer() {
   }
 }
 
-void THTMLViewer::ControlMouseMove(int X, int Y) { HTMLMouseMove(0, X, Y, false); }
+void THTMLViewer::SetTitleAttr(const std::string& Title) {
+  if (Title == FTitleAttr) return;
+  FTitleAttr = Title;
+  if (OnTitleChange) OnTitleChange(*this, FTitleAttr);
+}
+
+void THTMLViewer::ControlMouseMove(int X, int Y, const std::string& Title) {
+  // A control's own title wins; without one, the title of what holds the control (a block,
+  // a link) shows.
+  std::string title = Title;
+  if (title.empty()) {
+    std::unique_ptr<TUrlTarget> url;
+    TFormControlObj* control = nullptr;
+    std::string found;
+    if (GetURL(X, Y, url, control, found) & guTitle) title = found;
+  }
+  SetTitleAttr(title);
+  if (OnMouseMove) OnMouseMove(*this, 0, X, Y);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Words and link text

@@ -59,6 +59,7 @@ unsigned THTMLViewer::GetURL(int X, int Y, std::unique_ptr<TUrlTarget>& UrlTarge
 // Buttons and moves
 
 void THTMLViewer::HTMLMouseDown(TMouseButton Button, unsigned Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(*this, Button, Shift, X, Y);
   setFocus(Qt::MouseFocusReason);
   HotSpotAction = false;
   if (FMiddleScrollOn) {
@@ -219,6 +220,7 @@ void THTMLViewer::HTMLMouseUp(TMouseButton Button, unsigned Shift, int X, int Y)
     }
     return;
   }
+  if (OnMouseUp) OnMouseUp(*this, Button, Shift, X, Y);
   if (OnImageClick || OnRightClick) {
     TIDObject* obj = nullptr;
     int ix = 0, iy = 0;

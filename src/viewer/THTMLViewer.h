@@ -147,6 +147,9 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   // The mouse moved over the paint panel or over a control of the document (panel
   // coordinates); raised before the viewer's own handling of the move, as the toolkit does.
   std::function<void(THTMLViewer&, unsigned Shift, int X, int Y)> OnMouseMove;
+  // A button went down or came up over the paint panel (panel coordinates), raised before
+  // the viewer's own handling; releases while middle-button scrolling is on raise nothing.
+  std::function<void(THTMLViewer&, TMouseButton Button, unsigned Shift, int X, int Y)> OnMouseDown, OnMouseUp;
   // Something is dragged over the paint panel: Accept starts true when OnDragDrop is set and
   // the handler may refuse; only an accepted drag can be dropped.
   using TDragOverEvent = std::function<void(THTMLViewer&, const TDragData& Data, bool& Accept)>;

@@ -189,6 +189,30 @@ TEST_F(ViewerTest, ControlsShowTheirOwnTitleElseTheirSurroundings) {
   EXPECT_EQ(moves, 3);
 }
 
+TEST_F(ViewerTest, ButtonEventsReachTheProgramExceptTheEndOfMiddleScrolling) {
+  Viewer->LoadFromString("<p>text</p>");
+  std::vector<std::string> log;
+  auto record = [&](const char* what) {
+    return [&log, what](THTMLViewer&, TMouseButton b, unsigned shift, int x, int y) {
+      log.push_back(std::string(what) + (b == TMouseButton::mbLeft ? " left " : b == TMouseButton::mbMiddle ? " middle " : " right ") +
+                    std::to_string(x) + "," + std::to_string(y) + (shift & ssShift ? " shift" : ""));
+    };
+  };
+  Viewer->OnMouseDown = record("down");
+  Viewer->OnMouseUp = record("up");
+  QWidget* panel = Viewer->PaintPanel();
+  QTest::mouseClick(panel, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 10));
+  // A middle click arms scrolling; the next press ends it and its release is not reported.
+  QTest::mouseClick(panel, Qt::MiddleButton, {}, QPoint(30, 40));
+  ASSERT_TRUE(Viewer->MiddleScrollOn());
+  QTest::mousePress(panel, Qt::RightButton, {}, QPoint(5, 6));
+  Viewer->HTMLMouseDown(TMouseButton::mbMiddle, 0, 30, 40);
+  Viewer->HTMLMouseUp(TMouseButton::mbMiddle, 0, 31, 90);
+  EXPECT_FALSE(Viewer->MiddleScrollOn());
+  EXPECT_EQ(log, (std::vector<std::string>{"down left 20,10 shift", "up left 20,10 shift", "down middle 30,40",
+                                           "down right 5,6", "down middle 30,40"}));
+}
+
 TEST_F(ViewerTest, TitleToolTipWaitsTwoTicksAndHidesAfterTwenty) {
   Viewer->LoadFromString("<div title=\"Greeting\">Hello there</div><p>No title here</p>");
   TTitleHint hint(Viewer.get());

@@ -215,7 +215,7 @@ TEST_F(ViewerTest, ButtonEventsReachTheProgramExceptTheEndOfMiddleScrolling) {
 
 TEST_F(ViewerTest, TitleToolTipWaitsTwoTicksAndHidesAfterTwenty) {
   Viewer->LoadFromString("<div title=\"Greeting\">Hello there</div><p>No title here</p>");
-  TTitleHint hint(Viewer.get());
+  TTitleHint hint;
   Viewer->OnMouseMove = [&](THTMLViewer& v, unsigned, int, int) { hint.MouseMove(v); };
   QPoint mouse = PointOf(*Viewer, 2);
   hint.CursorPos = [&] { return Viewer->PaintPanel()->mapToGlobal(mouse); };

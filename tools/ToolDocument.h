@@ -55,7 +55,7 @@ class TToolHost : public engine::TDocumentHost {
   int ScrollBarWidth() const override;
   void Progress(int) override {}
   void KeyDown(engine::TKeyEvent&) override {}
-  void ControlMouseMove(int, int) override {}
+  void ControlMouseMove(int, int, const std::string&) override {}
   void LinkActivated(const std::string&, const std::string&, const std::u16string&) override {}
   void ControlEnter(int) override {}
   void ShowError(const std::string& message) override;

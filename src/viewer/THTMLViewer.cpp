@@ -185,6 +185,9 @@ THTMLViewer::~THTMLViewer() {
   disconnect(FFocusConnection);
   FHTMLTimer->stop();
   FScrollTimer->stop();
+  // A control of the document with the focus would hand it on to the next control as it
+  // goes, which would tell this viewer, half freed, to bring that control into view.
+  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
   // The document goes first (it frees its controls and gives back its images), then the cache.
   FSectionList.reset();
   FBitmapList.reset();

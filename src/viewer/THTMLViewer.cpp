@@ -764,6 +764,11 @@ void THTMLViewer::Layout() {
   SetPosition(pos);
 }
 
+void THTMLViewer::PaintWindow() { FPaintPanel->repaint(); }
+
+const std::vector<TFormControlObj*>& THTMLViewer::FormControlList() const { return FSectionList->FormControlList; }
+const std::vector<TFontObj*>& THTMLViewer::LinkList() const { return FSectionList->LinkList; }
+
 void THTMLViewer::Reformat() {
   Layout();
   update();

@@ -314,6 +314,8 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   // Hides every form control of the document (the next paint shows them again), then
   // repaints.
   void Repaint();
+  // Repaints the paint panel at once.
+  void PaintWindow();
   // The cursor over text (the I-beam by default).
   QCursor Cursor() const { return FCursor; }
   void SetViewerCursor(const QCursor& Value);
@@ -367,6 +369,11 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   // scroll has ended.
   bool MouseScrollStep(int X, int Y);
   void URLAction();
+
+  // The document's form controls and its links (one font run per piece of link text), in
+  // document order.
+  const std::vector<TFormControlObj*>& FormControlList() const;
+  const std::vector<class TFontObj*>& LinkList() const;
 
   // --- Parts, for the program and for tests ---
   TSectionList& SectionList() { return *FSectionList; }

@@ -6,6 +6,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "layout/TSection.h"
+#include "layout/TFormControlObj.h"
+
 #include "ViewerFixture.h"
 
 namespace engine {
@@ -231,6 +234,19 @@ TEST_F(ViewerTest, WheelReachesTheProgramBeforeTheViewerScrolls) {
   }
 }
 
+TEST_F(ViewerTest, TheDocumentsControlsAndLinksAreListed) {
+  Viewer->LoadFromString("<p><a href=\"a.htm\">one <b>bold</b></a> <a href=\"b.htm\">two</a></p>"
+                         "<form><input type=text name=q><select name=s><option>x</select></form>");
+  std::vector<std::string> urls;
+  for (const TFontObj* link : Viewer->LinkList()) urls.push_back(link->UrlTarget.URL);
+  EXPECT_EQ(urls, (std::vector<std::string>{"a.htm", "a.htm", "b.htm"}));
+  ASSERT_EQ(Viewer->FormControlList().size(), 2u);
+  EXPECT_EQ(Viewer->FormControlList()[0]->FName, "q");
+  Viewer->Clear();
+  EXPECT_TRUE(Viewer->LinkList().empty());
+  EXPECT_TRUE(Viewer->FormControlList().empty());
+}
+
 // Counts the paints of a widget.
 class TPaintCounter : public QObject {
  public:
@@ -241,7 +257,7 @@ class TPaintCounter : public QObject {
   }
 };
 
-TEST_F(ViewerTest, PaletteQueriesAndColourDepthRepaintTheView) {
+TEST_F(ViewerTest, PaletteQueriesColourDepthAndPaintWindowRepaintTheView) {
   Viewer->LoadFromString("<body bgcolor=\"#123456\"><p>text</p></body>");
   TPaintCounter counter;
   Viewer->PaintPanel()->installEventFilter(&counter);
@@ -258,6 +274,7 @@ TEST_F(ViewerTest, PaletteQueriesAndColourDepthRepaintTheView) {
       {"a palette display", [&] { Viewer->SetColorBits(8); }, true},
       {"the same depth again", [&] { Viewer->SetColorBits(8); }, false},
       {"true colour again", [&] { Viewer->SetColorBits(24); }, true},
+      {"the window painted", [&] { Viewer->PaintWindow(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

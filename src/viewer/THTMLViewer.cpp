@@ -87,18 +87,6 @@ QImage MappedToPalette(const QImage& image, const TPalette& palette) {
   return mapped.isNull() ? image : mapped;
 }
 
-// The local files and the text of a drag, at panel point p.
-TDragData DragDataOf(const QMimeData* data, QPoint p) {
-  TDragData d;
-  d.X = p.x();
-  d.Y = p.y();
-  if (!data) return d;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) d.Files.push_back(url.toLocalFile().toStdString());
-  if (data->hasText()) d.Text = data->text().toStdString();
-  return d;
-}
-
 // Restores the screen cursor when a load ends, however it ends.
 class THourGlass {
  public:
@@ -190,6 +178,18 @@ THTMLViewer::~THTMLViewer() {
 
 TCanvas& THTMLViewer::MeasureCanvas() { return *FMeasureCanvas; }
 
+// The local files and the text of a drag, at point p.
+TDragData DragDataOf(const QMimeData* data, QPoint p) {
+  TDragData d;
+  d.X = p.x();
+  d.Y = p.y();
+  if (!data) return d;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) d.Files.push_back(url.toLocalFile().toStdString());
+  if (data->hasText()) d.Text = data->text().toStdString();
+  return d;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Properties
 
@@ -256,7 +256,24 @@ void THTMLViewer::SetDefOverLinkColor(TColor Value) {
 
 void THTMLViewer::SetImageCacheCount(int Value) {
   FImageCacheCount = std::clamp(Value, 0, 20);
-  if (FBitmapList) FBitmapList->SetCacheCount(FImageCacheCount);
+  if (TStringBitmapList* cache = BitmapList()) cache->SetCacheCount(FImageCacheCount);
+}
+
+TStringBitmapList* THTMLViewer::BitmapList() const {
+  return FSharedBitmapList ? FSharedBitmapList : FBitmapList.get();
+}
+
+void THTMLViewer::SetSharedBitmapList(TStringBitmapList* List) {
+  if (List == FSharedBitmapList || FProcessing) return;
+  // The document gives its pictures back to the cache they came from before it changes.
+  Clear();
+  FSectionList->BitmapList = nullptr;
+  FBitmapList.reset();
+  FSharedBitmapList = List;
+  if (List) {
+    List->SetCacheCount(FImageCacheCount);
+    FSectionList->BitmapList = List;
+  }
 }
 
 void THTMLViewer::SetNoSelect(bool Value) {
@@ -378,13 +395,13 @@ void THTMLViewer::RefreshFonts() {
 }
 
 void THTMLViewer::InitLoad() {
-  if (!FBitmapList) {
+  if (!FSharedBitmapList && !FBitmapList) {
     FBitmapList = std::make_unique<TStringBitmapList>(*FContext);
     FBitmapList->SetCacheCount(FImageCacheCount);
     FSectionList->BitmapList = FBitmapList.get();
   }
   FSectionList->Clear();
-  FBitmapList->BumpAndCheck();
+  BitmapList()->BumpAndCheck();
   RefreshFonts();
 }
 
@@ -597,6 +614,7 @@ void THTMLViewer::Clear() {
   if (FProcessing) return;
   FHTMLTimer->stop();
   FSectionList->Clear();
+  // Only a cache of the viewer's own is emptied; a shared one keeps the others' pictures.
   if (FBitmapList) FBitmapList->Clear();
   RefreshFonts();
   FBase.clear();
@@ -834,8 +852,24 @@ void THTMLViewer::MoveTo(int Y, bool LineStep, int) {
 
 void THTMLViewer::keyPressEvent(QKeyEvent* e) {
   TKeyEvent k = QtKeyEvent(*e);
-  KeyDown(k);
+  if (OnKeyDown) OnKeyDown(*this, k);
+  if (!k.Handled) KeyDown(k);
+  if (!k.Handled && OnKeyPress && !e->text().isEmpty()) {
+    char16_t c = e->text().at(0).unicode();
+    OnKeyPress(*this, c);
+  }
   if (!k.Handled) QWidget::keyPressEvent(e);
+}
+
+void THTMLViewer::keyReleaseEvent(QKeyEvent* e) {
+  // A held key repeats its presses only; it comes up once.
+  if (e->isAutoRepeat()) {
+    QWidget::keyReleaseEvent(e);
+    return;
+  }
+  TKeyEvent k = QtKeyEvent(*e);
+  if (OnKeyUp) OnKeyUp(*this, k);
+  if (!k.Handled) QWidget::keyReleaseEvent(e);
 }
 
 void THTMLViewer::KeyDown(TKeyEvent& key) {
@@ -1186,7 +1220,6 @@ void TPaintPanel::paintEvent(QPaintEvent* e) {
   p.drawImage(r.topLeft(), buffer);
 }
 
-namespace {
 unsigned ShiftOf(Qt::KeyboardModifiers m) {
   unsigned s = 0;
   if (m & Qt::ShiftModifier) s |= ssShift;
@@ -1202,7 +1235,6 @@ bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
     default: return false;
   }
 }
-}  // namespace
 
 void TPaintPanel::mousePressEvent(QMouseEvent* e) {
   TMouseButton b;
@@ -1237,7 +1269,8 @@ void TPaintPanel::dropEvent(QDropEvent* e) {
   const TDragData data = DragDataOf(e->mimeData(), e->position().toPoint());
   bool accept = static_cast<bool>(FViewer->FOnDragDrop);
   if (FViewer->FOnDragOver) FViewer->FOnDragOver(*FViewer, data, accept);
-  if (!accept) {
+  // OnDragOver alone may accept a drag; with no drop handler nothing is dropped.
+  if (!accept || !FViewer->FOnDragDrop) {
     e->ignore();
     return;
   }

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-TTitleHint::TTitleHint(QWidget* owner)
-    : FWindow(std::make_unique<QLabel>(owner, Qt::ToolTip | Qt::FramelessWindowHint)),
+TTitleHint::TTitleHint()
+    : FWindow(std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)),
       FTimer(std::make_unique<QTimer>()) {
   FWindow->setWordWrap(true);
   FWindow->setTextFormat(Qt::PlainText);

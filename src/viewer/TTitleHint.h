@@ -17,7 +17,6 @@
 
 class QLabel;
 class QTimer;
-class QWidget;
 
 #include "viewer/THTMLViewer.h"
 
@@ -31,7 +30,9 @@ class TTitleHint {
   static constexpr int MaxWidth = 300;
   static constexpr int BelowMouse = 18;
 
-  explicit TTitleHint(QWidget* owner);
+  // NB: the window is a top-level tool-tip of its own (no parent), so that it goes with this
+  // object whichever of it and the program's window is destroyed first.
+  TTitleHint();
   ~TTitleHint();
   TTitleHint(const TTitleHint&) = delete;
   TTitleHint& operator=(const TTitleHint&) = delete;

@@ -17,13 +17,6 @@
 namespace engine {
 namespace {
 
-// The panel point of a character position (a little inside its line).
-QPoint PointOf(THTMLViewer& v, int pos) {
-  int x = 0, y = 0;
-  EXPECT_TRUE(v.DisplayPosToXY(pos, x, y));
-  return QPoint(x, y - v.ScrollPos() + 4);
-}
-
 // The character position where text first occurs (lower case), -1 when it does not.
 int IndexOf(TSectionList& doc, const std::u16string& text) { return doc.FindString(0, text, false); }
 
@@ -215,7 +208,7 @@ TEST_F(ViewerTest, ButtonEventsReachTheProgramExceptTheEndOfMiddleScrolling) {
 
 TEST_F(ViewerTest, TitleToolTipWaitsTwoTicksAndHidesAfterTwenty) {
   Viewer->LoadFromString("<div title=\"Greeting\">Hello there</div><p>No title here</p>");
-  TTitleHint hint(Viewer.get());
+  TTitleHint hint;
   Viewer->OnMouseMove = [&](THTMLViewer& v, unsigned, int, int) { hint.MouseMove(v); };
   QPoint mouse = PointOf(*Viewer, 2);
   hint.CursorPos = [&] { return Viewer->PaintPanel()->mapToGlobal(mouse); };

@@ -162,10 +162,15 @@ THTMLViewer::THTMLViewer(QWidget* parent) : QWidget(parent) {
     if (!MouseScrollStep(p.x(), p.y())) FScrollTimer->stop();
   });
   RefreshFonts();
+  if (qApp)
+    FFocusConnection = connect(qApp, &QApplication::focusChanged, this,
+                               [this](QWidget*, QWidget* now) { FocusChanged(now); });
   InCreate = false;
 }
 
 THTMLViewer::~THTMLViewer() {
+  // The focus leaving the children freed below must not reach this half-freed viewer.
+  disconnect(FFocusConnection);
   FHTMLTimer->stop();
   FScrollTimer->stop();
   // The document goes first (it frees its controls and gives back its images), then the cache.
@@ -850,29 +855,62 @@ void THTMLViewer::MoveTo(int Y, bool LineStep, int) {
   else FPaintPanel->scroll(0, old - Y);
 }
 
+// A key event that reached the viewer from a control of its document that let it pass: the
+// control has the focus, and those that hand keys on do so through the document (KeyDown).
+bool THTMLViewer::FromDocumentControl() const {
+  QWidget* focus = QApplication::focusWidget();
+  return focus && focus != this && isAncestorOf(focus);
+}
+
 void THTMLViewer::keyPressEvent(QKeyEvent* e) {
-  TKeyEvent k = QtKeyEvent(*e);
-  if (OnKeyDown) OnKeyDown(*this, k);
-  if (!k.Handled) KeyDown(k);
-  if (!k.Handled && OnKeyPress && !e->text().isEmpty()) {
-    char16_t c = e->text().at(0).unicode();
-    OnKeyPress(*this, c);
+  if (FromDocumentControl()) {
+    QWidget::keyPressEvent(e);
+    return;
   }
-  if (!k.Handled) QWidget::keyPressEvent(e);
+  TKeyEvent k = QtKeyEvent(*e);
+  KeyDown(k);
+  bool consumed = k.Handled;
+  // The character the key typed, after the key itself (auto-repeat raises both again).
+  if (OnKeyPress && !e->text().isEmpty()) {
+    char16_t ch = e->text().at(0).unicode();
+    OnKeyPress(*this, ch);
+    consumed = true;
+  }
+  if (consumed) e->accept();
+  else QWidget::keyPressEvent(e);
 }
 
 void THTMLViewer::keyReleaseEvent(QKeyEvent* e) {
-  // A held key repeats its presses only; it comes up once.
-  if (e->isAutoRepeat()) {
+  if (FromDocumentControl()) {
     QWidget::keyReleaseEvent(e);
     return;
   }
   TKeyEvent k = QtKeyEvent(*e);
   if (OnKeyUp) OnKeyUp(*this, k);
-  if (!k.Handled) QWidget::keyReleaseEvent(e);
+  if (k.Handled) e->accept();
+  else QWidget::keyReleaseEvent(e);
+}
+
+void THTMLViewer::FocusChanged(QWidget* Now) {
+  // No widget has the focus while the window is inactive: the viewer keeps its state then,
+  // so switching to another window and back raises nothing.
+  if (!Now) return;
+  const bool inside = Now == this || isAncestorOf(Now);
+  if (inside == FFocusInside) return;
+  FFocusInside = inside;
+  if (inside) {
+    if (OnEnter) OnEnter(*this);
+  } else if (OnExit) {
+    OnExit(*this);
+  }
 }
 
 void THTMLViewer::KeyDown(TKeyEvent& key) {
+  // The program sees every key first and may keep it from the viewer.
+  if (OnKeyDown) {
+    OnKeyDown(*this, key);
+    if (key.Handled) return;
+  }
   if (key.Shift != 0) return;
   if (FMiddleScrollOn) {
     FMiddleScrollOn = false;
@@ -897,12 +935,21 @@ void THTMLViewer::KeyDown(TKeyEvent& key) {
 }
 
 void THTMLViewer::wheelEvent(QWheelEvent* e) {
-  if (HasOption(htNoWheelMouse)) {
-    QWidget::wheelEvent(e);
-    return;
+  const int delta = e->angleDelta().y();
+  bool handled = false;
+  if (OnMouseWheel) {
+    const QPoint p = FPaintPanel->mapFrom(this, e->position().toPoint());
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const unsigned shift = ((m & Qt::ShiftModifier) ? ssShift : 0u) | ((m & Qt::ControlModifier) ? ssCtrl : 0u) |
+                           ((m & Qt::AltModifier) ? ssAlt : 0u);
+    OnMouseWheel(*this, shift, delta, p.x(), p.y(), handled);
   }
-  HTMLMouseWheel(e->angleDelta().y());
-  e->accept();
+  if (!HasOption(htNoWheelMouse)) {
+    HTMLMouseWheel(delta);
+    handled = true;
+  }
+  if (handled) e->accept();
+  else QWidget::wheelEvent(e);
 }
 
 void THTMLViewer::HTMLMouseWheel(int WheelDelta) {
@@ -1038,7 +1085,12 @@ void THTMLViewer::SetColorBits(int Bits) {
   FPaintPanel->update();
 }
 
-std::shared_ptr<const TPalette> THTMLViewer::GetPalette() const { return FContext->SharedPalette(); }
+std::shared_ptr<const TPalette> THTMLViewer::GetPalette() {
+  FPaintPanel->update();
+  return SharedPalette();
+}
+
+std::shared_ptr<const TPalette> THTMLViewer::SharedPalette() const { return FContext->SharedPalette(); }
 
 void THTMLViewer::BackgroundChange() {
   if (FPaintPanel) {
@@ -1207,7 +1259,7 @@ QImage TPaintPanel::PaintArea(const QRect& r, qreal dpr) {
   FViewer->HTMLPaint(canvas);
   p.end();
   // A palette display shows every pixel as the nearest colour of the palette it has realised.
-  if (const auto palette = FViewer->GetPalette()) buffer = MappedToPalette(buffer, *palette);
+  if (const auto palette = FViewer->SharedPalette()) buffer = MappedToPalette(buffer, *palette);
   return buffer;
 }
 

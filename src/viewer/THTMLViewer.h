@@ -158,11 +158,24 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   // A button went down or came up over the paint panel (panel coordinates), raised before
   // the viewer's own handling; releases while middle-button scrolling is on raise nothing.
   std::function<void(THTMLViewer&, TMouseButton Button, unsigned Shift, int X, int Y)> OnMouseDown, OnMouseUp;
-  // A key went down or came up while the viewer has the focus, raised before the viewer's
-  // own handling; a handler that sets Key.Handled keeps the viewer (and OnKeyPress) from it.
-  // OnKeyPress then gets the character a key typed. Form controls keep their keys.
-  std::function<void(THTMLViewer&, TKeyEvent& Key)> OnKeyDown, OnKeyUp;
+  // A key went down while the viewer (or a control of its document) has the keyboard focus,
+  // raised before the viewer's own key handling; a handler that sets Key.Handled keeps the
+  // viewer from acting on the key (scrolling, ending middle-button scrolling).
+  std::function<void(THTMLViewer&, TKeyEvent& Key)> OnKeyDown;
+  // A key came up while the viewer has the focus.
+  std::function<void(THTMLViewer&, TKeyEvent& Key)> OnKeyUp;
+  // A character was typed while the viewer has the focus (after OnKeyDown); the handler may
+  // change it or set it to 0.
   std::function<void(THTMLViewer&, char16_t& Key)> OnKeyPress;
+  // The keyboard focus came into the viewer (itself or a control of its document) from
+  // outside it, or left it for a widget outside it. A window losing and regaining activation
+  // raises neither.
+  std::function<void(THTMLViewer&)> OnEnter, OnExit;
+  // The wheel turned over the viewer (X, Y in paint-panel coordinates), raised before the
+  // viewer scrolls. The viewer scrolls unless htNoWheelMouse is set, whatever the handler
+  // does; Handled (false on entry) keeps the turn from going on to the parent widget when
+  // the viewer does not scroll.
+  std::function<void(THTMLViewer&, unsigned Shift, int WheelDelta, int X, int Y, bool& Handled)> OnMouseWheel;
   // Something is dragged over the paint panel: Accept starts true when OnDragDrop is set and
   // the handler may refuse; only an accepted drag can be dropped.
   using TDragOverEvent = std::function<void(THTMLViewer&, const TDragData& Data, bool& Accept)>;
@@ -281,8 +294,12 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   // shows it.
   int ColorBits() const;
   void SetColorBits(int Bits);
-  // The shared palette of a palette display (null on true colour).
-  std::shared_ptr<const TPalette> GetPalette() const;
+  // The shared palette of a palette display (null on true colour). The display asks for it
+  // when its palette may have changed, so the call invalidates the paint panel: the next
+  // paint maps to the palette again.
+  std::shared_ptr<const TPalette> GetPalette();
+  // The same palette without invalidating (what painting uses).
+  std::shared_ptr<const TPalette> SharedPalette() const;
   int DocumentWidth() const { return ScrollWidth; }
 
   // --- Loading ---
@@ -501,6 +518,11 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   TDragOverEvent FOnDragOver;
   TDragDropEvent FOnDragDrop;
   QCursor FCursor{Qt::IBeamCursor};
+  bool FFocusInside = false;  // the focus is on the viewer or on a widget inside it
+  // Follows the application's focus to raise OnEnter and OnExit.
+  void FocusChanged(QWidget* Now);
+  bool FromDocumentControl() const;
+  QMetaObject::Connection FFocusConnection;
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
@@ -374,27 +373,6 @@ void TFVBase::DoMouseMove(QWidget& Sender, unsigned Shift, int X, int Y) {
 }
 void TFVBase::DoMouseUp(QWidget& Sender, TMouseButton Button, unsigned Shift, int X, int Y) {
   if (OnMouseUp) OnMouseUp(Sender, Button, Shift, X, Y);
-}
-
-// Keys of a focused viewer that it leaves alone come here too; they were raised already.
-void TFVBase::keyPressEvent(QKeyEvent* e) {
-  if (!hasFocus()) {
-    QWidget::keyPressEvent(e);
-    return;
-  }
-  TKeyEvent k = QtKeyEvent(*e);
-  if (OnKeyDown) OnKeyDown(*this, k);
-  if (!k.Handled && OnKeyPress && !e->text().isEmpty()) {
-    char16_t c = e->text().at(0).unicode();
-    OnKeyPress(*this, c);
-  }
-  if (!k.Handled) QWidget::keyPressEvent(e);
-}
-
-void TFVBase::keyReleaseEvent(QKeyEvent* e) {
-  TKeyEvent k = QtKeyEvent(*e);
-  if (hasFocus() && !e->isAutoRepeat() && OnKeyUp) OnKeyUp(*this, k);
-  if (!k.Handled) QWidget::keyReleaseEvent(e);
 }
 
 void TFVBase::CopySettingsTo(THTMLViewer& v) {

@@ -101,8 +101,8 @@ using TfvObjectTagEvent = TObjectTagEvent;
 using TfvDragDropEvent = std::function<void(QWidget& Sender, const TDragData& Data)>;
 using TfvDragOverEvent = std::function<void(QWidget& Sender, const TDragData& Data, bool& Accept)>;
 // The control's own mouse and key events, raised by every viewer and by every frame without
-// a viewer (Sender: that viewer or frame, coordinates in its own area; the control itself
-// when it has the focus).
+// a viewer (Sender: that viewer or frame, coordinates in its own area). Keys come from the
+// focused viewer.
 using TfvMouseEvent = std::function<void(QWidget& Sender, TMouseButton Button, unsigned Shift, int X, int Y)>;
 using TfvMouseMoveEvent = std::function<void(QWidget& Sender, unsigned Shift, int X, int Y)>;
 using TfvKeyEvent = std::function<void(QWidget& Sender, TKeyEvent& Key)>;
@@ -264,8 +264,6 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   void HookDrag(THTMLViewer& W);
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
   // OnDragDrop or OnDragOver changed: the framesets' drag events follow.
   virtual void DragHandlersChanged() {}
   // Stores both busy flags and reports a change of their combination.

@@ -104,7 +104,6 @@ TEST_F(FrameViewerTest, AViewerTakesItsOwnCacheAgainWhenSharingEnds) {
 struct EventLog {
   explicit EventLog(TFrameViewer& fv) : FV(fv) {}
   std::string Who(QWidget& s) const {
-    if (&s == &FV) return "control";
     if (dynamic_cast<THTMLViewer*>(&s)) return "viewer";
     if (auto* f = dynamic_cast<TfvFrame*>(&s)) return "frame " + f->WinName;
     return "other";
@@ -220,14 +219,6 @@ TEST_F(FrameViewerTest, KeyEventsOfTheFocusedViewerAreTheControlsAndMaySwallowTh
     EXPECT_EQ(viewer->ScrollPos() > 0, c.scrolls);
     EXPECT_EQ(log.Lines, (std::vector<std::string>{"viewer keydown " + pgdn, "viewer keyup " + pgdn}));
   }
-
-  // The control itself, when it holds the focus, raises the same events.
-  log.Lines.clear();
-  log.SwallowKey.reset();
-  FV->setFocusPolicy(Qt::StrongFocus);
-  FV->setFocus();
-  QTest::keyClick(FV.get(), Qt::Key_Y);
-  EXPECT_EQ(log.Lines, (std::vector<std::string>{"control keydown " + x, "control keypress y", "control keyup " + x}));
 }
 
 // Drags an object over w at p and drops it there: whether the drag was accepted and whether

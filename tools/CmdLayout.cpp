@@ -16,42 +16,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ToolCommands.h"
-#include "builder/DocumentFile.h"
-#include "images/TStringBitmapList.h"
+#include "ToolDocument.h"
 #include "layout/LayoutDump.h"
-#include "layout/TDocumentHost.h"
-#include "layout/TSectionList.h"
-#include "platform/CodePage.h"
-#include "platform/DocContext.h"
 #include "platform/fake/FakeCanvas.h"
-#include "platform/fake/FakeFontSystem.h"
-#include "platform/fake/FakeWidgets.h"
-#include "platform/qt/QtBitmapReader.h"
 #include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtFontSystem.h"
-#include "platform/qt/QtWidgets.h"
-#include "styles/TStyleList.h"
 
 namespace tool {
 namespace {
 
 using namespace engine;
-
-// The viewer's defaults.
-constexpr TColor DefBackground = RGB(240, 240, 240);  // button face
-constexpr TColor DefFontColor = clBlack;              // button text
-constexpr TColor DefHotSpotColor = RGB(0, 0, 255);
-constexpr TColor DefVisitedLinkColor = RGB(128, 0, 128);
-constexpr TColor DefOverLinkColor = RGB(0, 0, 255);
-constexpr int DefFontSize = 12;
-constexpr int DefMarginWidth = 10, DefMarginHeight = 5;
 
 struct TOptions {
   int Width = 800;
@@ -105,167 +83,6 @@ std::string ParseOptions(const std::vector<std::string>& args, bool render, TOpt
   if (render && o.Output.empty()) return "missing -o OUT.png";
   return {};
 }
-
-// Qt for the system fonts, the form controls and painting: off screen unless a display is
-// given.
-QApplication& Application() {
-  // Qt's note that it made a runtime folder of its own is no message of this tool: output
-  // on stderr means an error to scripts.
-  static const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtWarningMsg && message.startsWith("QStandardPaths:")) return;
-        if (previous) previous(type, context, message);
-      });
-  static int argc = 1;
-  static char name[] = "vellorin-tool";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Never freed: its clean-up at exit would run after the font caches it cleans are gone.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-// The viewer's side of a document read by the tool: form controls and panels are Qt widgets
-// on an unshown panel as wide as the page (render paints them from there), or, with the
-// fixed fonts, the recording controls of tests, so that the dump is the same on every
-// machine. Nothing is shown, no timer fires, links and keys go nowhere.
-class TToolHost : public TDocumentHost {
- public:
-  // Panel null: the recording controls.
-  explicit TToolHost(QWidget* APanel) : Panel(APanel), Factory(APanel) {}
-  void Invalidate(const TRect&) override {}
-  void InvalidateAll() override {}
-  void SetCursor(TCursorShape) override {}
-  std::unique_ptr<TTimer> CreateTimer() override { return std::make_unique<TFakeTimer>(); }
-  std::unique_ptr<TEditControl> CreateEdit() override {
-    return Panel ? Factory.CreateEdit() : std::make_unique<TFakeEdit>();
-  }
-  std::unique_ptr<TMemoControl> CreateMemo() override {
-    return Panel ? Factory.CreateMemo() : std::make_unique<TFakeMemo>();
-  }
-  std::unique_ptr<TButtonControl> CreateButton() override {
-    return Panel ? Factory.CreateButton() : std::make_unique<TFakeButton>();
-  }
-  std::unique_ptr<TCheckControl> CreateCheckBox() override {
-    return Panel ? Factory.CreateCheckBox() : std::make_unique<TFakeCheck>();
-  }
-  std::unique_ptr<TCheckControl> CreateRadioButton() override {
-    return Panel ? Factory.CreateRadioButton() : std::make_unique<TFakeCheck>();
-  }
-  std::unique_ptr<TListControl> CreateListBox() override {
-    return Panel ? Factory.CreateListBox() : std::make_unique<TFakeList>();
-  }
-  std::unique_ptr<TListControl> CreateComboBox() override {
-    return Panel ? Factory.CreateComboBox() : std::make_unique<TFakeList>();
-  }
-  std::unique_ptr<TPanelControl> CreatePanel() override {
-    return Panel ? Factory.CreatePanel() : std::make_unique<TFakePanel>();
-  }
-  std::unique_ptr<TControl> CreateTabControl() override {
-    return Panel ? Factory.CreateTabControl() : std::make_unique<TFakeControl>();
-  }
-  bool IsShowing() const override { return false; }
-  int ScrollBarWidth() const override { return Panel ? QtScrollBarWidth() : 16; }
-  void Progress(int) override {}
-  void KeyDown(TKeyEvent&) override {}
-  void ControlMouseMove(int, int, const std::string&) override {}
-  void LinkActivated(const std::string&, const std::string&, const std::u16string&) override {}
-  void ControlEnter(int) override {}
-  void ShowError(const std::string& message) override {
-    std::fprintf(stderr, "vellorin-tool: %s\n", message.c_str());
-  }
-  // Pictures are found as the document's own links are (relative to its folder).
-  std::u16string HTMLExpandFilename(const std::u16string& name) const override {
-    return Expand ? Expand(name) : name;
-  }
-
-  std::function<std::u16string(const std::u16string&)> Expand;
-
- private:
-  QWidget* Panel;
-  TQtControlFactory Factory;
-};
-
-// The screen a document is built for: its fonts and its context.
-class TScreen {
- public:
-  // Fixed: the fixed-advance fonts and recording controls; else the platform's fonts and
-  // Qt widgets on an unshown panel Width pixels wide.
-  TScreen(bool fixed, int width) {
-    UseQtBitmapReader();  // BMP pictures are read as the program reads them
-    if (fixed) {
-      FFakeContext = std::make_unique<TFakeDocContext>();
-      FHost = std::make_unique<TToolHost>(nullptr);
-    } else {
-      Application();
-      FQtFonts = std::make_unique<TQtFontSystem>();
-      FContext = std::make_unique<TDocContext>(FQtFonts.get());
-      FPanel = std::make_unique<QWidget>();
-      FPanel->setAttribute(Qt::WA_DontShowOnScreen);
-      FPanel->resize(width, 100);
-      FHost = std::make_unique<TToolHost>(FPanel.get());
-    }
-  }
-  ~TScreen() {
-    // Widgets made for documents are deleted from the event loop.
-    if (FPanel) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  TDocContext& Context() { return FFakeContext ? *FFakeContext : *FContext; }
-  TToolHost& Host() { return *FHost; }
-  QWidget* Panel() { return FPanel.get(); }
-
- private:
-  // Each context is freed as what it is (TDocContext has no virtual destructor).
-  std::unique_ptr<TFakeDocContext> FFakeContext;
-  std::unique_ptr<TQtFontSystem> FQtFonts;
-  std::unique_ptr<TDocContext> FContext;
-  std::unique_ptr<QWidget> FPanel;
-  std::unique_ptr<TToolHost> FHost;
-};
-
-// One document read from FILE as the viewer reads it.
-class TToolDocument {
- public:
-  TToolDocument(TScreen& screen, const std::string& file)
-      : Host(file), Images(screen.Context()), Document(&screen.Host(), screen.Context()) {
-    Document.BitmapList = &Images;
-    Document.ExpandName = [this](const std::u16string& src) {
-      return MultiByteToWide(CP_UTF8, Host.HTMLExpandFilename(WideToMultiByte(CP_UTF8, src)));
-    };
-    screen.Host().Expand = Document.ExpandName;
-    FScreen = &screen;
-    Document.SetFonts(u"Times New Roman", u"Courier New", DefFontSize, DefFontColor, DefHotSpotColor,
-                      DefVisitedLinkColor, DefOverLinkColor, DefBackground, false, true, DEFAULT_CHARSET,
-                      DefMarginHeight, DefMarginWidth);
-  }
-  // False with a message when the file cannot be read or built.
-  bool Load(std::string& message) {
-    try {
-      if (!LoadDocumentFile(Host.DocumentName, Document, &Host, Head)) {
-        message = "cannot read " + Host.DocumentName;
-        return false;
-      }
-    } catch (const std::exception& e) {
-      message = Host.DocumentName + ": " + e.what();
-      return false;
-    }
-    return true;
-  }
-  int Layout(TCanvas& canvas, int width) {
-    int scrollWidth = 0, curs = 0;
-    return Document.DoLogic(canvas, 0, width, 0, 0, scrollWidth, curs);
-  }
-
-  ~TToolDocument() { FScreen->Host().Expand = nullptr; }
-
-  TFileBuilderHost Host;
-  TStringBitmapList Images;
-  TSectionList Document;
-  THeadInfo Head;
-
- private:
-  TScreen* FScreen = nullptr;
-};
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "vellorin-tool: %s\n", message.c_str());

@@ -365,9 +365,8 @@ TRadioButtonFormControlObj::TRadioButtonFormControlObj(ThtmlForm* AForm, TSectio
   // unchecked one is a tab stop only as the first of its group.
   bool first = true;
   if (MyForm) {
-    for (const auto& control : MyForm->ControlList) {
-      auto* r = dynamic_cast<TRadioButtonFormControlObj*>(control.get());
-      if (!r || !SameTextAscii(r->FName, FName)) continue;
+    for (TFormControlObj* control : MyForm->RadioGroup(FName)) {
+      auto* r = static_cast<TRadioButtonFormControlObj*>(control);
       first = false;
       if (IsChecked) {
         r->IsChecked = false;

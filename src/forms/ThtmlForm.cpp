@@ -5,6 +5,7 @@
 #include "layout/TDocumentHost.h"
 #include "layout/TSectionList.h"
 #include "platform/Widgets.h"
+#include "reader/HtmlUtils.h"
 #include "reader/Symb.h"
 #include "reader/TAttribute.h"
 
@@ -35,7 +36,14 @@ ThtmlForm::~ThtmlForm() = default;
 
 void ThtmlForm::InsertControl(std::unique_ptr<TFormControlObj> Ctrl) {
   if (!Ctrl->IsHidden()) ++NonHiddenCount;
+  if (dynamic_cast<TRadioButtonFormControlObj*>(Ctrl.get())) FRadioGroups[LowerAscii(Ctrl->FName)].push_back(Ctrl.get());
   ControlList.push_back(std::move(Ctrl));
+}
+
+const std::vector<TFormControlObj*>& ThtmlForm::RadioGroup(std::string_view Name) const {
+  static const std::vector<TFormControlObj*> none;
+  auto it = FRadioGroups.find(LowerAscii(Name));
+  return it == FRadioGroups.end() ? none : it->second;
 }
 
 std::vector<std::string> ThtmlForm::CollectLines(bool IncludeDisabled) {

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/TFormControlObj.h"
@@ -55,12 +57,19 @@ class ThtmlForm : public TFormBase {
   void SetFormData(const std::vector<std::string>& SL) override;
   void SetSizes(TCanvas& Canvas) override;
   int ControlCount() const override { return static_cast<int>(ControlList.size()); }
+  // The radios inserted so far whose name is Name (without regard to ASCII case), in
+  // document order.
+  const std::vector<TFormControlObj*>& RadioGroup(std::string_view Name) const;
   TFormControlObj* ControlAt(int I) const override { return ControlList[I].get(); }
 
  private:
   ThtmlForm() = default;
   // The lines of the controls in document order; disabled controls only when asked for.
   std::vector<std::string> CollectLines(bool IncludeDisabled);
+
+  // NB: radios by lower-cased name, so that a new radio finds its group without going
+  // through every control of the form (a form of many radios would build in square time).
+  std::unordered_map<std::string, std::vector<TFormControlObj*>> FRadioGroups;
 };
 
 }  // namespace engine

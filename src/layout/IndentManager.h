@@ -48,6 +48,7 @@ class IndentManagerBasic {
  public:
   int Width = 0;       // available width
   int ClipWidth = 0;   // clip width while painting
+  // NB: changed only through the operations below, which keep the search index in step.
   std::vector<std::unique_ptr<IndentRec>> L;  // left edges
   std::vector<std::unique_ptr<IndentRec>> R;  // right edges
   const void* CurrentID = nullptr;            // the block (or content list) being laid out or painted
@@ -78,6 +79,22 @@ class IndentManagerBasic {
 
  protected:
   bool Applies(const IndentRec& r, int y) const;
+
+ private:
+  // What lets a question about one y skip the floats that ended above it: every record is
+  // kept, so that the indices handed out stay valid, and a page of thousands of floats would
+  // otherwise be searched whole for every line.
+  struct TEdgeIndex {
+    std::vector<int> Reach;       // Reach[i]: the lowest bottom among the bounded records 0..i
+    std::vector<std::size_t> Open;  // records without a bottom (the edges of blocks and cells)
+    std::size_t Synced = 0;       // records indexed so far
+  };
+  // Calls fn with every record of list that may hold at y: all with a bottom below y, and
+  // perhaps some others (fn may see a record twice).
+  template <class Fn>
+  void ForEachBelow(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index, int y, Fn&& fn) const;
+  static void Forget(TEdgeIndex& index, std::size_t from);
+  mutable TEdgeIndex FLeftIndex, FRightIndex;
 };
 
 class IndentManager : public IndentManagerBasic {

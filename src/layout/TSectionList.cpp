@@ -12,6 +12,8 @@
 #include "layout/TFormControlObj.h"
 #include "layout/TSection.h"
 #include "layout/TSelTextCount.h"
+#include "layout/ThtmlTable.h"
+#include "layout/TBlock.h"
 #include "platform/Canvas.h"
 #include "platform/Widgets.h"
 #include "reader/TUrlTarget.h"
@@ -61,14 +63,59 @@ class TClipBuffer : public TSelTextBuf {
 
 // ---- TInlineList ----
 
+namespace {
+
+// The items that answer a forward FindDocPos themselves, in the order the document asks
+// them: blocks (not hidden ones), a table's caption before it, cells row by row are looked
+// into, everything else answers for itself.
+void AddDocPosItems(const TCellBasic& cell, std::vector<TSectionBase*>& items);
+
+void AddDocPosItem(TSectionBase* item, std::vector<TSectionBase*>& items) {
+  if (auto* both = dynamic_cast<TTableAndCaptionBlock*>(item)) {
+    for (TSectionBase* part : {static_cast<TSectionBase*>(both->FCaptionBlock), static_cast<TSectionBase*>(both->TableBlock)})
+      if (part) AddDocPosItem(part, items);
+  } else if (auto* block = dynamic_cast<TBlock*>(item)) {
+    if (!block->DisplayNone && block->MyCell) AddDocPosItems(*block->MyCell, items);
+  } else if (auto* table = dynamic_cast<ThtmlTable*>(item)) {
+    for (const auto& row : table->Rows)
+      for (const auto& c : row->Cells)
+        if (c && c->Cell) AddDocPosItems(*c->Cell, items);
+  } else {
+    items.push_back(item);
+  }
+}
+
+void AddDocPosItems(const TCellBasic& cell, std::vector<TSectionBase*>& items) {
+  for (const auto& item : cell) AddDocPosItem(item.get(), items);
+}
+
+}  // namespace
+
 void TInlineList::Convert() {
   NeedsConverting = false;
+  // The document answers a source position from the first item that holds it or a later
+  // one; an item that does not hold a position holds no later one either. So the positions
+  // are taken in rising order and the items gone through once, where asking the document for
+  // each entry made a page of many bordered inlines quadratic.
+  std::vector<TSectionBase*> items;
+  AddDocPosItems(*Owner, items);
+  struct TAsk { int SourcePos; int* Result; };
+  std::vector<TAsk> asks;
+  asks.reserve(Items.size() * 2);
   for (InlineRec& r : Items) {
-    r.StartB = Owner->FindDocPos(r.StartBDoc, false);
-    r.EndB = Owner->FindDocPos(r.EndBDoc, false);
-    // An element without text still gets a border one position wide.
-    if (r.StartB == r.EndB) --r.StartB;
+    asks.push_back({r.StartBDoc, &r.StartB});
+    asks.push_back({r.EndBDoc, &r.EndB});
   }
+  std::stable_sort(asks.begin(), asks.end(), [](const TAsk& a, const TAsk& b) { return a.SourcePos < b.SourcePos; });
+  std::size_t next = 0;
+  for (const TAsk& a : asks) {
+    int pos = -1;
+    while (next < items.size() && (pos = items[next]->FindDocPos(a.SourcePos, false)) < 0) ++next;
+    *a.Result = next < items.size() ? pos : Owner->Len;
+  }
+  // An element without text still gets a border one position wide.
+  for (InlineRec& r : Items)
+    if (r.StartB == r.EndB) --r.StartB;
 }
 
 int TInlineList::GetStartB(int I) {
@@ -85,7 +132,18 @@ int TInlineList::GetEndB(int I) {
 
 void TInlineList::Clear() {
   Items.clear();
+  FLastOfID.clear();
   NeedsConverting = true;
+}
+
+void TInlineList::Open(const InlineRec& R) {
+  FLastOfID[R.IDB] = Items.size();
+  Items.push_back(R);
+}
+
+InlineRec* TInlineList::FindOpen(int ID) {
+  auto it = FLastOfID.find(ID);
+  return it != FLastOfID.end() && it->second < Items.size() && Items[it->second].IDB == ID ? &Items[it->second] : nullptr;
 }
 
 // ---- TDrawList ----
@@ -645,15 +703,10 @@ void TSectionList::ProcessInlines(int SIndex, TProperties& Prop, bool Start) {
     Prop.GetVMarginArray(vm);
     int autoCount = 0;
     ConvMargArray(Context(), vm, 200, 200, Prop.EmSize, Prop.ExSize, Prop.GetBorderStyle(), autoCount, r.MargArray);
-    InlineList->Items.push_back(r);
+    InlineList->Open(r);
     return;
   }
-  for (auto it = InlineList->Items.rbegin(); it != InlineList->Items.rend(); ++it) {
-    if (it->IDB == Prop.ID) {
-      it->EndBDoc = SIndex;
-      return;
-    }
-  }
+  if (InlineRec* r = InlineList->FindOpen(Prop.ID)) r->EndBDoc = SIndex;
 }
 
 }  // namespace engine

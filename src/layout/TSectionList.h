@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "images/ImageTypes.h"
@@ -70,9 +71,17 @@ class TInlineList {
   int GetStartB(int I);
   int GetEndB(int I);
   void Clear();
+  // Adds the record of an element whose inline box starts; the element's property id finds
+  // it again at the element's end.
+  void Open(const InlineRec& R);
+  // The last record added for property id ID, or none.
+  InlineRec* FindOpen(int ID);
 
  private:
   void Convert();
+  // NB: the last record of each property id, so that closing an element does not search the
+  // list (blocks with borders close without a record, and searched the whole list each time).
+  std::unordered_map<int, std::size_t> FLastOfID;
 };
 
 // One float waiting to be drawn after the flow.

@@ -30,8 +30,10 @@ void TDocContext::SetFonts(TFontSystem* fonts) {
 }
 
 std::shared_ptr<const TPlatformFont> TDocContext::SharedFont(const TFontSpec& request) {
-  // A page that asks for ever new sizes cannot grow the cache without end.
-  constexpr std::size_t kMaxFonts = 256;
+  // A page that asks for ever new sizes cannot grow the cache without end. NB: a page with a
+  // large style sheet mixes some hundreds of faces, sizes and styles; a bound below that
+  // empties the cache again and again, and each font made anew costs the toolkit a search.
+  constexpr std::size_t kMaxFonts = 1024;
   TFontSystem& fonts = Fonts();
   if (FFontCache.size() >= kMaxFonts) FFontCache.clear();
   auto& slot = FFontCache[request];

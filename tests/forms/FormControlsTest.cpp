@@ -435,6 +435,43 @@ TEST(CheckAndRadio, DefaultsAndInitialState) {
   EXPECT_TRUE(Fake<TFakeCheck>(made[3])->FChecked);
 }
 
+// Radios group by form and by name without regard to case: a checked radio unchecks the
+// checked ones before it in its group and takes the tab stop; an unchecked one is a tab stop
+// only as the first of its group.
+TEST(CheckAndRadio, GroupsAtBuildTime) {
+  struct Case {
+    const char* name;
+    const char* html;
+    const char* checked;   // per radio, in document order
+    const char* tabStops;
+  };
+  const Case cases[] = {
+      {"later checked wins", "<input type=radio name=r checked><input type=radio name=r checked>", "01", "01"},
+      {"names ignore case", "<input type=radio name=r checked><input type=radio name=R checked>", "01", "01"},
+      {"other names", "<input type=radio name=a checked><input type=radio name=b checked>", "11", "11"},
+      {"other forms", "<form><input type=radio name=r checked></form><form><input type=radio name=r checked></form>",
+       "11", "11"},
+      {"unchecked group", "<input type=radio name=r><input type=radio name=r><input type=radio name=r>", "000", "100"},
+      {"checked in the middle", "<input type=radio name=r><input type=radio name=r checked><input type=radio name=r>",
+       "010", "010"},
+      {"other controls between",
+       "<input type=radio name=r checked><input name=r><input type=checkbox name=r checked><input type=radio name=r checked>",
+       "01", "01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFormTestDoc d;
+    std::string checked, tabStops;
+    for (TFormControlObj* made : d.Build(c.html)) {
+      if (!dynamic_cast<TRadioButtonFormControlObj*>(made)) continue;
+      checked += Fake<TFakeCheck>(made)->FChecked ? '1' : '0';
+      tabStops += Fake<TFakeCheck>(made)->FTabStop ? '1' : '0';
+    }
+    EXPECT_EQ(checked, c.checked);
+    EXPECT_EQ(tabStops, c.tabStops);
+  }
+}
+
 TEST(TextArea, WrapChoosesScrollBarsAndWordWrap) {
   struct Case {
     const char* html;

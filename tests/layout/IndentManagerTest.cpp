@@ -2,6 +2,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "layout/IndentManager.h"
 
@@ -207,6 +209,66 @@ TEST(IndentManager, BlockEdgesLastUntilFreedAndClearForgetsEverything) {
 // the right edge only where such a forced float lies; floats that fitted never overlap;
 // GetNextWiderY never goes up and the span does not widen before it; the clear Y of each
 // side lies below every float of that side.
+// The answers for a y come from the records that hold there, whatever came before: the same
+// as a search through every record, over a random mix of floats at rising and falling y,
+// block edges set and freed (out of order too) and blocks switched.
+TEST(IndentManager, AnswersMatchASearchOfEveryRecord) {
+  auto brute = [](const IndentManager& m, int y, int& left, int& right, int& wider) {
+    auto applies = [&](const IndentRec& r) { return r.YT <= y && y < r.YB && (r.ID == nullptr || r.ID == m.CurrentID); };
+    int lx = 0, rx = 0;
+    bool anyL = false, anyR = false;
+    for (const auto& r : m.L)
+      if (applies(*r) && (!anyL || r->X > lx)) lx = r->X, anyL = true;
+    for (const auto& r : m.R)
+      if (applies(*r) && (!anyR || r->X < rx)) rx = r->X, anyR = true;
+    left = lx + m.LfEdge;
+    right = anyR ? rx + m.LfEdge : m.RtEdge;
+    auto next = [y](const std::vector<std::unique_ptr<IndentRec>>& list) {
+      int best = -1;
+      for (const auto& r : list)
+        if (r->ID == nullptr && r->YB > y && (best < 0 || r->YB < best)) best = r->YB;
+      return best < 0 ? y : best;
+    };
+    int cl = next(m.L), cr = next(m.R);
+    wider = cl == y ? cr : cr == y ? cl : std::min(cl, cr);
+  };
+  std::mt19937 rng(4242);
+  IndentManager m;
+  m.Reset(10, 700);
+  std::vector<std::pair<int, int>> edges;  // left and right index of the blocks set
+  int y = 0;
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE(step);
+    const int action = static_cast<int>(rng() % 10);
+    y = std::max(0, y + static_cast<int>(rng() % 40) - (action == 0 ? 200 : 10));
+    if (action <= 4) {
+      TBox box(static_cast<int>(5 + rng() % 60), static_cast<int>(1 + rng() % 80), rng() % 2 ? ALeft : ARight);
+      m.Update(y, box);
+    } else if (action == 5) {
+      m.UpdateBlock(y, static_cast<int>(20 + rng() % 50), static_cast<int>(1 + rng() % 60), rng() % 2 ? ALeft : ARight);
+    } else if (action == 6) {
+      m.CurrentID = rng() % 2 ? BlockA : BlockB;
+      edges.emplace_back(m.SetLeftIndent(static_cast<int>(rng() % 50), y), m.SetRightIndent(static_cast<int>(600 + rng() % 50), y));
+    } else if (action == 7 && !edges.empty()) {
+      // Usually the last block's edges, sometimes an index that has gone stale.
+      auto [li, ri] = rng() % 4 ? edges.back() : std::pair<int, int>(static_cast<int>(rng() % (m.L.size() + 2)), 0);
+      edges.pop_back();
+      m.FreeRightIndentRec(ri);
+      m.FreeLeftIndentRec(li);
+    } else if (action == 8 && rng() % 50 == 0) {
+      m.Clear();
+      edges.clear();
+    }
+    for (int probe : {y, y / 2, y + 15, static_cast<int>(rng() % 4000)}) {
+      int left = 0, right = 0, wider = 0;
+      brute(m, probe, left, right, wider);
+      ASSERT_EQ(m.LeftIndent(probe), left) << probe;
+      ASSERT_EQ(m.RightSide(probe), right) << probe;
+      ASSERT_EQ(m.GetNextWiderY(probe), wider) << probe;
+    }
+  }
+}
+
 TEST(IndentManager, RandomFloatsKeepTheInvariants) {
   std::mt19937 rng(20261215);
   auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };

@@ -9,6 +9,7 @@
 #include <list>
 
 #include "platform/qt/QtFontEntry.h"
+#include "platform/qt/QtFontSystem.h"
 
 namespace engine {
 
@@ -153,7 +154,11 @@ TQtCanvas::~TQtCanvas() = default;
 
 void TQtCanvas::Changed(TCanvasChange what) {
   switch (what) {
-    case TCanvasChange::Font: FEntry = Font() ? QtFontEntryFor(Font()->Request()) : nullptr; break;
+    case TCanvasChange::Font:
+      // A font of ours brings its entry along; a search of the shared entries only for others.
+      if (const auto* font = dynamic_cast<const TQtFont*>(Font())) FEntry = font->Entry();
+      else FEntry = Font() ? QtFontEntryFor(Font()->Request()) : nullptr;
+      break;
     case TCanvasChange::Clip: ApplyClip(); break;
     case TCanvasChange::Mapping: {
       QTransform t(ScaleX(), 0, 0, ScaleY(), -WindowOrg().X * ScaleX(), -WindowOrg().Y * ScaleY());

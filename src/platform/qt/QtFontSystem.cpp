@@ -34,11 +34,16 @@ int WeightedAverageWidth(const QFontMetricsF& fm) {
 }  // namespace
 
 QString QtFamilyFor(std::u16string_view name) {
+  // NB: asking the font database costs a fontconfig search each time, and a page asks for
+  // every font it makes; a family once found stays installed for the program's life.
+  static bool found[std::size(kAliases)] = {};
   QString requested = QString::fromStdU16String(std::u16string(name));
-  for (const auto& a : kAliases)
-    if (requested.compare(QString::fromStdU16String(a.Classic), Qt::CaseInsensitive) == 0 &&
-        QFontDatabase::hasFamily(a.Liberation))
-      return QString::fromLatin1(a.Liberation);
+  for (std::size_t i = 0; i < std::size(kAliases); ++i) {
+    const TAlias& a = kAliases[i];
+    if (requested.compare(QString::fromStdU16String(a.Classic), Qt::CaseInsensitive) != 0) continue;
+    if (!found[i]) found[i] = QFontDatabase::hasFamily(a.Liberation);
+    if (found[i]) return QString::fromLatin1(a.Liberation);
+  }
   return requested;
 }
 

@@ -19,6 +19,8 @@ class TQtFont : public TPlatformFont {
   TTextMetric Metrics() const override { return FMetric; }
   void Advances(std::u16string_view text, std::vector<int>& advances) const override;
   const QFont& Font() const { return FFont; }
+  // The measuring and drawing side of the font, for canvases that select it.
+  const std::shared_ptr<TQtFontEntry>& Entry() const { return FEntry; }
 
  private:
   TFontSpec FSpec;

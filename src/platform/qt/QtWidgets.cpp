@@ -30,6 +30,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtFontEntry.h"
 #include "platform/qt/QtFontSystem.h"
 
 namespace engine {
@@ -157,7 +158,8 @@ class TQtControl : public Base, public TQtWidgetHolder {
     ApplyTabOrder(FWidget->parentWidget());
   }
   void SetFont(const TFontSpec& font) override {
-    if (FWidget) FWidget->setFont(TQtFont(font).Font());
+    // The shared entry's font: a whole TQtFont would measure the face's metrics for nothing.
+    if (FWidget) FWidget->setFont(QtFontEntryFor(font)->Font());
   }
   void SetColor(TColor color) override {
     if (!FWidget) return;

@@ -3,6 +3,8 @@
 
 #include "frameviewer/TFrameSet.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
@@ -87,6 +89,35 @@ void TFrameBase::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------------------------------------
 // TfvFrame
+
+// The boundary handling comes first: the control's handler may load a document that
+// replaces this frame.
+void TfvFrame::mousePressEvent(QMouseEvent* e) {
+  const bool empty = IsEmpty();
+  TFrameBase::mousePressEvent(e);
+  TMouseButton b;
+  if (empty && ButtonOf(e->button(), b)) {
+    const QPoint p = e->position().toPoint();
+    FrameViewer().DoMouseDown(*this, b, ShiftOf(e->modifiers()), p.x(), p.y());
+  }
+}
+void TfvFrame::mouseMoveEvent(QMouseEvent* e) {
+  const bool empty = IsEmpty();
+  TFrameBase::mouseMoveEvent(e);
+  if (empty) {
+    const QPoint p = e->position().toPoint();
+    FrameViewer().DoMouseMove(*this, ShiftOf(e->modifiers()), p.x(), p.y());
+  }
+}
+void TfvFrame::mouseReleaseEvent(QMouseEvent* e) {
+  const bool empty = IsEmpty();
+  TFrameBase::mouseReleaseEvent(e);
+  TMouseButton b;
+  if (empty && ButtonOf(e->button(), b)) {
+    const QPoint p = e->position().toPoint();
+    FrameViewer().DoMouseUp(*this, b, ShiftOf(e->modifiers()), p.x(), p.y());
+  }
+}
 
 TfvFrame::TfvFrame(TSubFrameSet* Owner, TAttributeList* L, TFrameSet* Master, const std::string& Path)
     : TFrameBase(Owner, Master, Owner), SourcePath(Path) {
@@ -932,5 +963,49 @@ void TFrameSet::RemoveViewer(THTMLViewer* V) {
 }
 
 void TFrameSet::RemoveFrame(TfvFrame* F) { Frames.erase(std::remove(Frames.begin(), Frames.end(), F), Frames.end()); }
+
+void TFrameSet::HookDrag() {
+  setAcceptDrops(FrameViewerOwner->DragOverHandler() || FrameViewerOwner->DragDropHandler());
+}
+
+void TFrameSet::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
+
+// Whether p lies on a viewer: a drag a viewer refused comes here too, and stays refused.
+bool TFrameSet::OverViewer(QPoint p) const {
+  for (QWidget* w = childAt(p); w && w != this; w = w->parentWidget())
+    if (dynamic_cast<THTMLViewer*>(w)) return true;
+  return false;
+}
+
+void TFrameSet::dragMoveEvent(QDragMoveEvent* e) {
+  if (OverViewer(e->position().toPoint())) {
+    e->ignore();
+    return;
+  }
+  // As over a viewer: acceptable when there is a drop handler, unless OnDragOver refuses.
+  bool accept = static_cast<bool>(FrameViewerOwner->DragDropHandler());
+  if (FrameViewerOwner->DragOverHandler())
+    FrameViewerOwner->DragOverHandler()(*this, DragDataOf(e->mimeData(), e->position().toPoint()), accept);
+  if (accept) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void TFrameSet::dropEvent(QDropEvent* e) {
+  if (OverViewer(e->position().toPoint())) {
+    e->ignore();
+    return;
+  }
+  const TDragData data = DragDataOf(e->mimeData(), e->position().toPoint());
+  bool accept = static_cast<bool>(FrameViewerOwner->DragDropHandler());
+  if (FrameViewerOwner->DragOverHandler()) FrameViewerOwner->DragOverHandler()(*this, data, accept);
+  if (!accept || !FrameViewerOwner->DragDropHandler()) {
+    e->ignore();
+    return;
+  }
+  e->acceptProposedAction();
+  // A copy: the handler may change the control's handlers.
+  const TfvDragDropEvent drop = FrameViewerOwner->DragDropHandler();
+  drop(*this, data);
+}
 
 }  // namespace engine

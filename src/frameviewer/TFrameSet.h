@@ -18,6 +18,9 @@
 #include "viewer/THTMLViewer.h"
 
 class QMouseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 
 namespace engine {
 
@@ -102,6 +105,9 @@ class TfvFrame : public TFrameBase {
   void ReloadFiles(int APosition) override;
   void UnloadFiles() override;
   void InitializeDimensions(int X, int Y, int Wid, int Ht) override;
+  // A frame without a viewer or nested frameset behaves like the control: its mouse events
+  // are the frame viewer's too (besides dragging the boundaries next to it).
+  bool IsEmpty() const { return !Viewer && !FrameSet; }
 
   // Makes RawSource a full local name against the document's base (empty: the document's
   // folder; "DosPath": the current folder).
@@ -115,6 +121,9 @@ class TfvFrame : public TFrameBase {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   // Parses the frameset document Name into a new nested frameset and loads its frames.
@@ -213,6 +222,17 @@ class TFrameSet : public TSubFrameSet {
   // A frame or viewer is gone: forget it.
   void RemoveViewer(THTMLViewer* V);
   void RemoveFrame(TfvFrame* F);
+  // Drags over the frameset's own area (its borders) are the frame viewer's: accepted while
+  // it has OnDragOver or OnDragDrop, and handed to them with the frameset as Sender.
+  void HookDrag();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  bool OverViewer(QPoint p) const;
 };
 
 // Whether a name is an image (".gif", ".jpg", ".jpeg", ".bmp", ".png") or a text file

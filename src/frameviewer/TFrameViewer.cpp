@@ -11,9 +11,11 @@
 
 #include "frameviewer/FrameNames.h"
 #include "frameviewer/TFrameSet.h"
+#include "images/TStringBitmapList.h"
 #include "layout/TSection.h"
 #include "layout/TSectionList.h"
 #include "platform/CaseMap.h"
+#include "platform/DocContext.h"
 #include "reader/HtmlUtils.h"
 #include "reader/UrlSubs.h"
 
@@ -79,8 +81,13 @@ TFVBase::TFVBase(QWidget* parent) : QWidget(parent) {
   FHotSpotColor = RGB(0, 0, 255);
   FVisitedColor = RGB(128, 0, 128);
   FOverColor = RGB(0, 0, 255);
+  FImageContext = std::make_unique<TDocContext>();
+  FBitmapList = std::make_unique<TStringBitmapList>(*FImageContext);
+  FBitmapList->SetCacheCount(FImageCacheCount);
 }
 
+// NB: TFrameViewer frees its framesets (and with them every viewer) first, so the shared
+// image cache goes after every viewer that used it.
 TFVBase::~TFVBase() = default;
 
 void TFVBase::SetFocus() {
@@ -100,6 +107,7 @@ void TFVBase::SetViewImages(bool Value) {
 void TFVBase::SetImageCacheCount(int Value) {
   if (Value == FImageCacheCount || Processing()) return;
   FImageCacheCount = Value;
+  FBitmapList->SetCacheCount(std::clamp(Value, 0, 20));
   ForEachViewer([&](THTMLViewer& v) { v.SetImageCacheCount(Value); });
 }
 
@@ -330,12 +338,46 @@ void TFVBase::SetOnObjectTag(TfvObjectTagEvent Value) {
   FOnObjectTag = std::move(Value);
   ForEachViewer([&](THTMLViewer& v) { v.OnObjectTag = FOnObjectTag; });
 }
-// FIXME: drag and drop of documents reaches the main window directly; these are kept for
-// hosts that want the frames' drag events.
-void TFVBase::SetOnDragDrop(TfvDragDropEvent Value) { FOnDragDrop = std::move(Value); }
-void TFVBase::SetOnDragOver(TfvDragOverEvent Value) { FOnDragOver = std::move(Value); }
+void TFVBase::SetOnDragDrop(TfvDragDropEvent Value) {
+  FOnDragDrop = std::move(Value);
+  ForEachViewer([&](THTMLViewer& v) { HookDrag(v); });
+  DragHandlersChanged();
+}
+void TFVBase::SetOnDragOver(TfvDragOverEvent Value) {
+  FOnDragOver = std::move(Value);
+  ForEachViewer([&](THTMLViewer& v) { HookDrag(v); });
+  DragHandlersChanged();
+}
+
+void TFVBase::HookDrag(THTMLViewer& v) {
+  // The forwarders read the handlers when the drag comes, so a handler set later is heard.
+  if (FOnDragOver)
+    v.SetOnDragOver([this](THTMLViewer& s, const TDragData& d, bool& accept) {
+      if (FOnDragOver) FOnDragOver(s, d, accept);
+    });
+  else
+    v.SetOnDragOver(nullptr);
+  if (FOnDragDrop)
+    v.SetOnDragDrop([this](THTMLViewer& s, const TDragData& d) {
+      if (FOnDragDrop) FOnDragDrop(s, d);
+    });
+  else
+    v.SetOnDragDrop(nullptr);
+}
+
+void TFVBase::DoMouseDown(QWidget& Sender, TMouseButton Button, unsigned Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(Sender, Button, Shift, X, Y);
+}
+void TFVBase::DoMouseMove(QWidget& Sender, unsigned Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(Sender, Shift, X, Y);
+}
+void TFVBase::DoMouseUp(QWidget& Sender, TMouseButton Button, unsigned Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(Sender, Button, Shift, X, Y);
+}
 
 void TFVBase::CopySettingsTo(THTMLViewer& v) {
+  // Before anything is loaded: the viewer's pictures come from this control's cache.
+  v.SetSharedBitmapList(FBitmapList.get());
   v.SetViewImages(FViewImages);
   v.SetImageCacheCount(FImageCacheCount);
   v.SetNoSelect(FNoSelect);
@@ -383,6 +425,20 @@ void TFVBase::CopySettingsTo(THTMLViewer& v) {
   v.OnParseBegin = FOnParseBegin;
   v.OnParseEnd = FOnParseEnd;
   v.OnObjectTag = FOnObjectTag;
+  // The control's own mouse and key events; the handlers are read when the event comes.
+  v.OnMouseDown = [this](THTMLViewer& s, TMouseButton b, unsigned sh, int x, int y) { DoMouseDown(s, b, sh, x, y); };
+  v.OnMouseMove = [this](THTMLViewer& s, unsigned sh, int x, int y) { DoMouseMove(s, sh, x, y); };
+  v.OnMouseUp = [this](THTMLViewer& s, TMouseButton b, unsigned sh, int x, int y) { DoMouseUp(s, b, sh, x, y); };
+  v.OnKeyDown = [this](THTMLViewer& s, TKeyEvent& k) {
+    if (OnKeyDown) OnKeyDown(s, k);
+  };
+  v.OnKeyPress = [this](THTMLViewer& s, char16_t& c) {
+    if (OnKeyPress) OnKeyPress(s, c);
+  };
+  v.OnKeyUp = [this](THTMLViewer& s, TKeyEvent& k) {
+    if (OnKeyUp) OnKeyUp(s, k);
+  };
+  HookDrag(v);
 }
 
 void TFVBase::CheckProcessing(QWidget& Sender, bool ProcessingOn) {
@@ -479,7 +535,12 @@ TFrameSet* TFrameViewer::NewFrameSet() {
     fs->BorderSize = 2;
     fs->SetBevel(2);
   }
+  fs->HookDrag();
   return fs;
+}
+
+void TFrameViewer::DragHandlersChanged() {
+  for (TFrameSet* fs : findChildren<TFrameSet*>(Qt::FindDirectChildrenOnly)) fs->HookDrag();
 }
 
 void TFrameViewer::resizeEvent(QResizeEvent* e) {

@@ -97,8 +97,16 @@ using TfvParseEndEvent = std::function<void(THTMLViewer&)>;
 // Page header and footer of a printout: the viewer, the page number and whether it is the last.
 using TfvPrintPageEvent = std::function<void(THTMLViewer&, int NumPage, bool LastPage)>;
 using TfvObjectTagEvent = TObjectTagEvent;
-using TfvDragDropEvent = std::function<void(QWidget& Sender, QWidget* Source, int X, int Y)>;
-using TfvDragOverEvent = std::function<void(QWidget& Sender, QWidget* Source, int X, int Y, bool& Accept)>;
+// Sender: the viewer or the top frameset the drag is over (coordinates are the Sender's).
+using TfvDragDropEvent = std::function<void(QWidget& Sender, const TDragData& Data)>;
+using TfvDragOverEvent = std::function<void(QWidget& Sender, const TDragData& Data, bool& Accept)>;
+// The control's own mouse and key events, raised by every viewer and by every frame without
+// a viewer (Sender: that viewer or frame, coordinates in its own area). Keys come from the
+// focused viewer.
+using TfvMouseEvent = std::function<void(QWidget& Sender, TMouseButton Button, unsigned Shift, int X, int Y)>;
+using TfvMouseMoveEvent = std::function<void(QWidget& Sender, unsigned Shift, int X, int Y)>;
+using TfvKeyEvent = std::function<void(QWidget& Sender, TKeyEvent& Key)>;
+using TfvKeyPressEvent = std::function<void(QWidget& Sender, char16_t& Key)>;
 
 // What every frame viewer shares: the settings its viewers get, the events it forwards to
 // them, the busy state and the visited links.
@@ -217,6 +225,15 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   TWindowRequestEvent OnBlankWindowRequest;
   TfvNotifyEvent OnHistoryChange;
   TfvProcessingEvent OnProcessing;
+  TfvMouseEvent OnMouseDown, OnMouseUp;
+  TfvMouseMoveEvent OnMouseMove;
+  // A handler that sets Key.Handled keeps the viewer from acting on the key.
+  TfvKeyEvent OnKeyDown, OnKeyUp;
+  TfvKeyPressEvent OnKeyPress;
+
+  // The image cache every viewer of this control takes its pictures from, so that frames
+  // showing the same picture share one decoded copy.
+  TStringBitmapList& BitmapList() const { return *FBitmapList; }
 
   // --- The last link clicked or covered ---
   const std::string& URL() const { return FURL; }
@@ -239,8 +256,16 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   virtual void HotSpotClick(THTMLViewer& Sender, const std::string& URL, bool& Handled) = 0;
   virtual void HotSpotCovered(THTMLViewer& Sender, const std::string& URL) = 0;
   void CheckProcessing(QWidget& Sender, bool ProcessingOn);
+  // Raise the control's own mouse events for Sender (a viewer or a frame without one).
+  void DoMouseDown(QWidget& Sender, TMouseButton Button, unsigned Shift, int X, int Y);
+  void DoMouseMove(QWidget& Sender, unsigned Shift, int X, int Y);
+  void DoMouseUp(QWidget& Sender, TMouseButton Button, unsigned Shift, int X, int Y);
+  // Connects (or, with no handler, disconnects) W's drag events to OnDragOver/OnDragDrop.
+  void HookDrag(THTMLViewer& W);
 
  protected:
+  // OnDragDrop or OnDragOver changed: the framesets' drag events follow.
+  virtual void DragHandlersChanged() {}
   // Stores both busy flags and reports a change of their combination.
   void SetProcessing(bool Local, bool Viewer);
   // Applies F to every current viewer.
@@ -296,6 +321,16 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   TfvObjectTagEvent FOnObjectTag;
   TfvDragDropEvent FOnDragDrop;
   TfvDragOverEvent FOnDragOver;
+
+ public:
+  // For the top frameset, whose drag events are the control's.
+  const TfvDragDropEvent& DragDropHandler() const { return FOnDragDrop; }
+  const TfvDragOverEvent& DragOverHandler() const { return FOnDragOver; }
+
+ protected:
+  // The shared image cache decodes for a context of its own, which outlives every viewer.
+  std::unique_ptr<TDocContext> FImageContext;
+  std::unique_ptr<TStringBitmapList> FBitmapList;
 };
 
 class TFrameViewer : public TFVBase {
@@ -390,6 +425,7 @@ class TFrameViewer : public TFVBase {
   void ChkFree(TFrameSet* Obj);
   void RaiseHistoryChange();
   TFrameSet* NewFrameSet();
+  void DragHandlersChanged() override;
   // The position of the only viewer of Set (0 with several).
   static int SingleViewerPosition(TFrameSet* Set);
 

@@ -87,18 +87,6 @@ QImage MappedToPalette(const QImage& image, const TPalette& palette) {
   return mapped.isNull() ? image : mapped;
 }
 
-// The local files and the text of a drag, at panel point p.
-TDragData DragDataOf(const QMimeData* data, QPoint p) {
-  TDragData d;
-  d.X = p.x();
-  d.Y = p.y();
-  if (!data) return d;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) d.Files.push_back(url.toLocalFile().toStdString());
-  if (data->hasText()) d.Text = data->text().toStdString();
-  return d;
-}
-
 // Restores the screen cursor when a load ends, however it ends.
 class THourGlass {
  public:
@@ -198,6 +186,18 @@ THTMLViewer::~THTMLViewer() {
 
 TCanvas& THTMLViewer::MeasureCanvas() { return *FMeasureCanvas; }
 
+// The local files and the text of a drag, at point p.
+TDragData DragDataOf(const QMimeData* data, QPoint p) {
+  TDragData d;
+  d.X = p.x();
+  d.Y = p.y();
+  if (!data) return d;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) d.Files.push_back(url.toLocalFile().toStdString());
+  if (data->hasText()) d.Text = data->text().toStdString();
+  return d;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Properties
 
@@ -264,7 +264,24 @@ void THTMLViewer::SetDefOverLinkColor(TColor Value) {
 
 void THTMLViewer::SetImageCacheCount(int Value) {
   FImageCacheCount = std::clamp(Value, 0, 20);
-  if (FBitmapList) FBitmapList->SetCacheCount(FImageCacheCount);
+  if (TStringBitmapList* cache = BitmapList()) cache->SetCacheCount(FImageCacheCount);
+}
+
+TStringBitmapList* THTMLViewer::BitmapList() const {
+  return FSharedBitmapList ? FSharedBitmapList : FBitmapList.get();
+}
+
+void THTMLViewer::SetSharedBitmapList(TStringBitmapList* List) {
+  if (List == FSharedBitmapList || FProcessing) return;
+  // The document gives its pictures back to the cache they came from before it changes.
+  Clear();
+  FSectionList->BitmapList = nullptr;
+  FBitmapList.reset();
+  FSharedBitmapList = List;
+  if (List) {
+    List->SetCacheCount(FImageCacheCount);
+    FSectionList->BitmapList = List;
+  }
 }
 
 void THTMLViewer::SetNoSelect(bool Value) {
@@ -386,13 +403,13 @@ void THTMLViewer::RefreshFonts() {
 }
 
 void THTMLViewer::InitLoad() {
-  if (!FBitmapList) {
+  if (!FSharedBitmapList && !FBitmapList) {
     FBitmapList = std::make_unique<TStringBitmapList>(*FContext);
     FBitmapList->SetCacheCount(FImageCacheCount);
     FSectionList->BitmapList = FBitmapList.get();
   }
   FSectionList->Clear();
-  FBitmapList->BumpAndCheck();
+  BitmapList()->BumpAndCheck();
   RefreshFonts();
 }
 
@@ -605,6 +622,7 @@ void THTMLViewer::Clear() {
   if (FProcessing) return;
   FHTMLTimer->stop();
   FSectionList->Clear();
+  // Only a cache of the viewer's own is emptied; a shared one keeps the others' pictures.
   if (FBitmapList) FBitmapList->Clear();
   RefreshFonts();
   FBase.clear();
@@ -1262,7 +1280,6 @@ void TPaintPanel::paintEvent(QPaintEvent* e) {
   p.drawImage(r.topLeft(), buffer);
 }
 
-namespace {
 unsigned ShiftOf(Qt::KeyboardModifiers m) {
   unsigned s = 0;
   if (m & Qt::ShiftModifier) s |= ssShift;
@@ -1278,7 +1295,6 @@ bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
     default: return false;
   }
 }
-}  // namespace
 
 void TPaintPanel::mousePressEvent(QMouseEvent* e) {
   TMouseButton b;
@@ -1313,7 +1329,8 @@ void TPaintPanel::dropEvent(QDropEvent* e) {
   const TDragData data = DragDataOf(e->mimeData(), e->position().toPoint());
   bool accept = static_cast<bool>(FViewer->FOnDragDrop);
   if (FViewer->FOnDragOver) FViewer->FOnDragOver(*FViewer, data, accept);
-  if (!accept) {
+  // OnDragOver alone may accept a drag; with no drop handler nothing is dropped.
+  if (!accept || !FViewer->FOnDragDrop) {
     e->ignore();
     return;
   }

@@ -25,6 +25,8 @@
 #include "platform/Types.h"
 #include "platform/qt/QtWidgets.h"
 
+class QMimeData;
+
 namespace engine {
 
 class TCanvas;
@@ -83,6 +85,12 @@ struct TDragData {
   std::string Text;
   int X = 0, Y = 0;
 };
+// The shift state (ssShift, ssCtrl, ssAlt) of toolkit modifiers, and the button of a toolkit
+// mouse button (false for buttons the viewer does not know).
+unsigned ShiftOf(Qt::KeyboardModifiers m);
+bool ButtonOf(Qt::MouseButton b, TMouseButton& out);
+// The drag data of a toolkit drag at point P of the widget it is over.
+TDragData DragDataOf(const QMimeData* Data, QPoint P);
 
 // "Can't locate file: NAME" and the other failed loads.
 class EfvLoadError : public std::runtime_error {
@@ -302,6 +310,13 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   void LoadFromBuffer(const char* Buffer, int Length, const std::string& Reference = {});
   virtual void LoadFile(const std::string& FileName, THTMLFileType FileType);
   void Clear();
+  // The image cache the documents take their pictures from: the viewer's own, or one it
+  // shares with other viewers (the frames of a frame viewer).
+  TStringBitmapList* BitmapList() const;
+  // Takes pictures from List from now on (borrowed: it must outlive the viewer; null: a cache
+  // of the viewer's own again). The current document is cleared first, as its pictures belong
+  // to the old cache. Clear leaves a shared cache alone: other viewers still show its pictures.
+  void SetSharedBitmapList(TStringBitmapList* List);
   // Loads the current document again in place: the same file (or, for a document loaded from
   // a string, the same source), the same scroll position and form contents, no history entry.
   void Reload();
@@ -461,6 +476,7 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   std::unique_ptr<TQtFontSystem> FFonts;
   std::unique_ptr<TDocContext> FContext;
   std::unique_ptr<TStringBitmapList> FBitmapList;  // the image cache (LocalBitmapList)
+  TStringBitmapList* FSharedBitmapList = nullptr;  // borrowed; used instead of FBitmapList
   std::unique_ptr<TSectionList> FSectionList;
   TQtControlFactory* FFactory = nullptr;
   QImage FMeasureImage;

@@ -102,10 +102,24 @@ char THtmlBuilder::SLGet() {
   return c == '\t' ? ' ' : c;
 }
 
+// A linked sheet meant for another medium (MEDIA="print", "handheld", ...) is not for the
+// screen: painting a page with its printer fonts and colours would be plainly wrong. A sheet
+// without MEDIA, or one naming "screen" or "all", is for the screen.
+bool THtmlBuilder::LinkIsForScreen() const {
+  for (std::size_t i = 0; i < R.Attributes.Count(); ++i) {
+    const TAttribute& a = *R.Attributes[i];
+    if (a.WhichName != "MEDIA") continue;
+    const std::string media = LowerAscii(a.Name);
+    if (media.find_first_not_of(" \t") == std::string::npos) return true;
+    return media.find("screen") != std::string::npos || media.find("all") != std::string::npos;
+  }
+  return true;
+}
+
 void THtmlBuilder::DoStyleLink() {
   std::string url = AttrValue(HRefSy);
   const std::string rel = AttrValue(RelSy), rev = AttrValue(RevSy);
-  if (LowerAscii(rel) == "stylesheet" && !url.empty()) {
+  if (LowerAscii(rel) == "stylesheet" && !url.empty() && LinkIsForScreen()) {
     try {
       std::string buffer, basePath;
       if (FetchStyleSheet(url, buffer, basePath) && !buffer.empty() && MasterList->Styles) {

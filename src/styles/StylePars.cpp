@@ -368,12 +368,16 @@ void TStyleParser::DoStyle(char& c, std::string_view aPath, bool fromLink) {
   c = UpperAscii(LCh);
 }
 
-// An at-rule: blocks for the screen take effect, every other at-rule is passed over.
+// An at-rule: blocks for the screen take effect, every other at-rule is passed over. A block
+// whose query also tests a feature ("screen and (max-width: 600px)", "(prefers-color-scheme:
+// dark)") is passed over too: the viewer cannot tell whether it holds, and applying it anyway
+// paints a page with its phone or dark-theme rules on top of its ordinary ones.
 void TStyleParser::ReadAt() {
-  bool screen = false;
+  bool screen = false, feature = false;
   FWork.clear();
   do {
     GetCh();
+    if (LCh == '(') feature = true;
     FWork.push_back(LowerAscii(LCh));
     // Only whether "screen" occurs matters; keep the tail that could still start it.
     if (FWork.size() >= 6 && FWork.compare(FWork.size() - 6, 6, "screen") == 0) screen = true;
@@ -384,7 +388,7 @@ void TStyleParser::ReadAt() {
     return;
   }
   if (LCh != '{') return;
-  if (screen) {
+  if (screen && !feature) {
     GetCh();
     SkipWhiteSpace();
     while (LCh != EofChar && LCh != '<' && LCh != '}') {

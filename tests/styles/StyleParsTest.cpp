@@ -126,6 +126,10 @@ TEST(StylePars, AtRules) {
       {"@media print { a { b { c } } d } p { x: y }", {"p|x|y"}},
       {"@media screen {} p { x: y }", {"p|x|y"}},
       {"@media screen { div p { x: y } } a b { x: z }", {"p 110div |x|y", "b 111a |x|z"}},
+      // A query that also tests a feature is passed over with its nested blocks.
+      {"@media screen and (prefers-color-scheme: dark) { body { background: #000 } } p { x: y }", {"p|x|y"}},
+      {"@media only screen and (max-width:600px) { a { b { c: 1 } d: 2 } } p { e: 3 }", {"p|e|3"}},
+      {"@media screen, print and (color) { p { x: y } } h1 { x: z }", {"h1|x|z"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.css);

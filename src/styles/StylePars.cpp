@@ -567,9 +567,27 @@ void TStyleParser::ProcessDeclaration(std::string_view name, std::string_view va
   }
 }
 
+// Properties an element takes from its parent when nothing sets them.
+bool PassedToChildren(std::string_view prop) {
+  static constexpr std::string_view kInherited[] = {
+      "font-family", "font-size",  "font-style",     "font-weight",     "font-variant", "color",
+      "text-align",  "text-indent", "text-transform", "letter-spacing", "line-height",  "word-wrap",
+      "visibility",  "list-style-type", "list-style-image", "text-decoration", "vertical-align",
+  };
+  return std::find(std::begin(kInherited), std::end(kInherited), prop) != std::end(kInherited);
+}
+
 // ProcessProperty for a sheet (every selector of the rule, in order), MyProcess for a
 // STYLE attribute.
+// NB: "inherit" for a property that children take from their parent anyway sets nothing, so
+// the parent's value stays; kept as a value it would name a font "inherit" (the platform's
+// fallback face) or a weight that is not bold under a bold heading.
 void TStyleParser::Emit(std::string_view prop, std::string_view value) {
+  if (PassedToChildren(prop)) {
+    std::string word(Trim(value));
+    LowerInPlace(word);
+    if (word == "inherit") return;
+  }
   if (FProps != nullptr)
     MyProcess(*FProps, prop, value);
   else

@@ -271,6 +271,27 @@ TEST(StylePars, StyleAttributes) {
   }
 }
 
+// "inherit" for a property children take from their parent sets nothing, so the parent's
+// value stays; for any other property it is passed on as a value.
+TEST(StylePars, InheritOfPassedOnPropertiesSetsNothing) {
+  struct Case {
+    const char* css;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"a { font-family: inherit; font-weight: INHERIT ; color: red }", {"a|color|red"}},
+      {"h2 a { font-size: inherit; font-style: inherit; line-height: inherit; text-align: inherit }", {}},
+      {"p { margin-top: inherit; background-color: inherit }",
+       {"p|margin-top|inherit", "p|background-color|inherit"}},
+      {"p { font-family: inherited }", {"p|font-family|inherited"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.css);
+    EXPECT_EQ(Sheet(c.css), c.expected);
+  }
+  EXPECT_EQ(Attribute("font-family: inherit; color: inherit; width: 5px"), (Lines{"width|5px"}));
+}
+
 TEST(StylePars, UrlsOfLinkedSheets) {
   struct Case {
     const char* path;

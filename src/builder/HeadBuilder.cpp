@@ -90,7 +90,13 @@ bool THtmlBuilder::FetchStyleSheet(std::string& Url, std::string& Buffer, std::s
   }
   Url = host.HTMLExpandFilename(Url);
   BasePath = FolderOf(Url);
-  return ReadDocumentFile(Url, Buffer);
+  if (ReadDocumentFile(Url, Buffer)) return true;
+  // "style.css?v=2" names style.css with a version query for web caches; on disk there is no
+  // query, so the file before the "?" is read when no file has the whole name.
+  if (const std::size_t query = Url.find('?'); query != std::string::npos && query > 0) {
+    return ReadDocumentFile(Url.substr(0, query), Buffer);
+  }
+  return false;
 }
 
 char THtmlBuilder::SLGet() {

@@ -238,8 +238,10 @@ class TToolDocument {
                       DefVisitedLinkColor, DefOverLinkColor, DefBackground, false, true, DEFAULT_CHARSET,
                       DefMarginHeight, DefMarginWidth);
   }
-  // False with a message when the file cannot be read or built.
-  bool Load(std::string& message) {
+  // False with a message when the file cannot be read or built. Width: the window's, for the
+  // style sheets' media blocks that test one.
+  bool Load(std::string& message, int width) {
+    if (Document.Styles) Document.Styles->SetMediaWidth(width);
     try {
       if (!LoadDocumentFile(Host.DocumentName, Document, &Host, Head)) {
         message = "cannot read " + Host.DocumentName;
@@ -276,7 +278,7 @@ int Fail(const std::string& message) {
 double TimedRun(TScreen& screen, const TOptions& o, TCanvas& canvas, std::string& message) {
   const auto start = std::chrono::steady_clock::now();
   TToolDocument doc(screen, o.File);
-  if (!doc.Load(message)) return -1;
+  if (!doc.Load(message, o.Width)) return -1;
   doc.Layout(canvas, o.Width);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   return took.count();
@@ -309,7 +311,7 @@ int RunLayout(const std::vector<std::string>& args) {
     return ExitOk;
   }
   TToolDocument doc(screen, o.File);
-  if (!doc.Load(message)) return Fail(message);
+  if (!doc.Load(message, o.Width)) return Fail(message);
   const int height = doc.Layout(*canvas, o.Width);
   const std::string dump = DumpLayout(doc.Document, o.Width, height);
   std::fwrite(dump.data(), 1, dump.size(), stdout);
@@ -324,7 +326,7 @@ int RunRender(const std::vector<std::string>& args) {
   TScreen screen(o.FixedFonts, o.Width);
   TToolDocument doc(screen, o.File);
   std::string message;
-  if (!doc.Load(message)) return Fail(message);
+  if (!doc.Load(message, o.Width)) return Fail(message);
   int height = 0;
   if (o.FixedFonts) {
     // Laid out as layout --fonts fixed lays out, so that the picture shows the dump's boxes.

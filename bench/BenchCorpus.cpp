@@ -98,7 +98,7 @@ bool RunOnce(tool::TScreen& screen, const std::string& file, int width, double (
 
   start = Clock::now();
   tool::TToolDocument doc(screen, file);
-  if (!doc.Load(message)) return false;
+  if (!doc.Load(message, width)) return false;
   ms[Build] = Since(start);
 
   QImage scratch(16, 16, QImage::Format_RGB32);

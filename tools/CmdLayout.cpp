@@ -93,7 +93,7 @@ int Fail(const std::string& message) {
 double TimedRun(TScreen& screen, const TOptions& o, TCanvas& canvas, std::string& message) {
   const auto start = std::chrono::steady_clock::now();
   TToolDocument doc(screen, o.File);
-  if (!doc.Load(message)) return -1;
+  if (!doc.Load(message, o.Width)) return -1;
   doc.Layout(canvas, o.Width);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   return took.count();
@@ -126,7 +126,7 @@ int RunLayout(const std::vector<std::string>& args) {
     return ExitOk;
   }
   TToolDocument doc(screen, o.File);
-  if (!doc.Load(message)) return Fail(message);
+  if (!doc.Load(message, o.Width)) return Fail(message);
   const int height = doc.Layout(*canvas, o.Width);
   const std::string dump = DumpLayout(doc.Document, o.Width, height);
   std::fwrite(dump.data(), 1, dump.size(), stdout);
@@ -141,7 +141,7 @@ int RunRender(const std::vector<std::string>& args) {
   TScreen screen(o.FixedFonts, o.Width);
   TToolDocument doc(screen, o.File);
   std::string message;
-  if (!doc.Load(message)) return Fail(message);
+  if (!doc.Load(message, o.Width)) return Fail(message);
   int height = 0;
   if (o.FixedFonts) {
     // Laid out as layout --fonts fixed lays out, so that the picture shows the dump's boxes.

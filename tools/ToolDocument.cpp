@@ -113,7 +113,8 @@ TToolDocument::TToolDocument(TScreen& screen, const std::string& file)
 
 TToolDocument::~TToolDocument() { FScreen->Host().Expand = nullptr; }
 
-bool TToolDocument::Load(std::string& message) {
+bool TToolDocument::Load(std::string& message, int width) {
+  if (Document.Styles) Document.Styles->SetMediaWidth(width);
   try {
     if (!LoadDocumentFile(Host.DocumentName, Document, &Host, Head)) {
       message = "cannot read " + Host.DocumentName;

@@ -94,8 +94,9 @@ class TToolDocument {
  public:
   TToolDocument(TScreen& screen, const std::string& file);
   ~TToolDocument();
-  // False with a message when the file cannot be read or built.
-  bool Load(std::string& message);
+  // False with a message when the file cannot be read or built. Width: the window's, for the
+  // style sheets' media blocks that test one.
+  bool Load(std::string& message, int width);
   // Lays the document out for width; its height.
   int Layout(engine::TCanvas& canvas, int width);
 

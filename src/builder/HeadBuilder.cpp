@@ -90,7 +90,13 @@ bool THtmlBuilder::FetchStyleSheet(std::string& Url, std::string& Buffer, std::s
   }
   Url = host.HTMLExpandFilename(Url);
   BasePath = FolderOf(Url);
-  return ReadDocumentFile(Url, Buffer);
+  if (ReadDocumentFile(Url, Buffer)) return true;
+  // "style.css?v=2" names style.css with a version query for web caches; on disk there is no
+  // query, so the file before the "?" is read when no file has the whole name.
+  if (const std::size_t query = Url.find('?'); query != std::string::npos && query > 0) {
+    return ReadDocumentFile(Url.substr(0, query), Buffer);
+  }
+  return false;
 }
 
 char THtmlBuilder::SLGet() {
@@ -102,10 +108,24 @@ char THtmlBuilder::SLGet() {
   return c == '\t' ? ' ' : c;
 }
 
+// A linked sheet meant for another medium (MEDIA="print", "handheld", ...) is not for the
+// screen: painting a page with its printer fonts and colours would be plainly wrong. A sheet
+// without MEDIA, or one naming "screen" or "all", is for the screen.
+bool THtmlBuilder::LinkIsForScreen() const {
+  for (std::size_t i = 0; i < R.Attributes.Count(); ++i) {
+    const TAttribute& a = *R.Attributes[i];
+    if (a.WhichName != "MEDIA") continue;
+    const std::string media = LowerAscii(a.Name);
+    if (media.find_first_not_of(" \t") == std::string::npos) return true;
+    return media.find("screen") != std::string::npos || media.find("all") != std::string::npos;
+  }
+  return true;
+}
+
 void THtmlBuilder::DoStyleLink() {
   std::string url = AttrValue(HRefSy);
   const std::string rel = AttrValue(RelSy), rev = AttrValue(RevSy);
-  if (LowerAscii(rel) == "stylesheet" && !url.empty()) {
+  if (LowerAscii(rel) == "stylesheet" && !url.empty() && LinkIsForScreen()) {
     try {
       std::string buffer, basePath;
       if (FetchStyleSheet(url, buffer, basePath) && !buffer.empty() && MasterList->Styles) {

@@ -158,6 +158,7 @@ class THtmlBuilder {
   void DoBase();
   void DoMeta(bool SenderIsViewer);
   void DoStyleLink();
+  bool LinkIsForScreen() const;
   void DoStyleElement();
   bool FetchStyleSheet(std::string& Url, std::string& Buffer, std::string& BasePath);
   char SLGet();

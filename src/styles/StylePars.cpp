@@ -368,23 +368,70 @@ void TStyleParser::DoStyle(char& c, std::string_view aPath, bool fromLink) {
   c = UpperAscii(LCh);
 }
 
-// An at-rule: blocks for the screen take effect, every other at-rule is passed over.
+// Whether one media feature, "(min-width: 600px)" without its parentheses, holds for the
+// window the document is read for: a light screen of the list's media width. A feature it
+// cannot tell (an unknown width, another feature) does not hold.
+bool FeatureHolds(std::string_view feature, int width) {
+  const std::size_t colon = feature.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view name = Trim(feature.substr(0, colon)), value = Trim(feature.substr(colon + 1));
+  if (name == "prefers-color-scheme") return value == "light";
+  if ((name != "min-width" && name != "max-width") || width <= 0) return false;
+  double number = 0;
+  std::size_t i = 0;
+  bool digits = false;
+  for (; i < value.size() && IsDigit(value[i]); ++i, digits = true) number = number * 10 + (value[i] - '0');
+  if (i < value.size() && value[i] == '.') {
+    for (double scale = 0.1; ++i < value.size() && IsDigit(value[i]); scale /= 10, digits = true)
+      number += (value[i] - '0') * scale;
+  }
+  const std::string_view unit = Trim(value.substr(i));
+  if (!digits || number > 1e6) return false;
+  if (unit == "em" || unit == "rem") number *= 16;
+  else if (unit != "px" && !(unit.empty() && number == 0)) return false;
+  return name == "min-width" ? width >= number : width <= number;
+}
+
+// Whether a media query list, lower case, is for the screen: one of its queries names the
+// screen and every feature it tests holds.
+bool MediaForScreen(std::string_view query, int width) {
+  std::size_t start = 0;
+  while (start <= query.size()) {
+    std::size_t comma = query.find(',', start);
+    if (comma == std::string_view::npos) comma = query.size();
+    const std::string_view one = query.substr(start, comma - start);
+    bool holds = one.find("screen") != std::string_view::npos;
+    for (std::size_t open = one.find('('); holds && open != std::string_view::npos; open = one.find('(', open + 1)) {
+      const std::size_t close = one.find(')', open);
+      holds = close != std::string_view::npos && FeatureHolds(one.substr(open + 1, close - open - 1), width);
+    }
+    if (holds) return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
+// An at-rule: blocks for the screen take effect, every other at-rule is passed over. A block
+// whose query also tests features ("screen and (min-width: 600px)", "(prefers-color-scheme:
+// dark)") takes effect only when they hold for the window the document is read for; applying
+// it regardless would paint a page with its phone or dark-theme rules over its ordinary ones.
 void TStyleParser::ReadAt() {
-  bool screen = false;
+  constexpr std::size_t kLongestQuery = 512;
   FWork.clear();
   do {
     GetCh();
     FWork.push_back(LowerAscii(LCh));
-    // Only whether "screen" occurs matters; keep the tail that could still start it.
-    if (FWork.size() >= 6 && FWork.compare(FWork.size() - 6, 6, "screen") == 0) screen = true;
-    if (FWork.size() > 64) FWork.erase(0, FWork.size() - 5);
+    if (FWork.size() >= 2 * kLongestQuery) FWork.erase(0, FWork.size() - kLongestQuery);
   } while (LCh != EofChar && LCh != ';' && LCh != '<' && LCh != '{');
   if (LCh == ';') {
     GetCh();
     return;
   }
   if (LCh != '{') return;
-  if (screen) {
+  if (!FWork.empty() && FWork.back() == '{') FWork.pop_back();
+  // Of a query that runs on and on only its end is read.
+  const std::string_view query = std::string_view(FWork).substr(FWork.size() > kLongestQuery ? FWork.size() - kLongestQuery : 0);
+  if (MediaForScreen(query, FRules ? FRules->MediaWidth() : 0)) {
     GetCh();
     SkipWhiteSpace();
     while (LCh != EofChar && LCh != '<' && LCh != '}') {
@@ -563,9 +610,27 @@ void TStyleParser::ProcessDeclaration(std::string_view name, std::string_view va
   }
 }
 
+// Properties an element takes from its parent when nothing sets them.
+bool PassedToChildren(std::string_view prop) {
+  static constexpr std::string_view kInherited[] = {
+      "font-family", "font-size",  "font-style",     "font-weight",     "font-variant", "color",
+      "text-align",  "text-indent", "text-transform", "letter-spacing", "line-height",  "word-wrap",
+      "visibility",  "list-style-type", "list-style-image", "text-decoration", "vertical-align",
+  };
+  return std::find(std::begin(kInherited), std::end(kInherited), prop) != std::end(kInherited);
+}
+
 // ProcessProperty for a sheet (every selector of the rule, in order), MyProcess for a
 // STYLE attribute.
+// NB: "inherit" for a property that children take from their parent anyway sets nothing, so
+// the parent's value stays; kept as a value it would name a font "inherit" (the platform's
+// fallback face) or a weight that is not bold under a bold heading.
 void TStyleParser::Emit(std::string_view prop, std::string_view value) {
+  if (PassedToChildren(prop)) {
+    std::string word(Trim(value));
+    LowerInPlace(word);
+    if (word == "inherit") return;
+  }
   if (FProps != nullptr)
     MyProcess(*FProps, prop, value);
   else

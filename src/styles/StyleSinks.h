@@ -18,6 +18,10 @@ class TStyleRuleSink {
   virtual void AddModifyProp(std::string_view selector, std::string_view prop, std::string_view value) = 0;
   // The next sequence number for a contextual selector key, in decimal.
   virtual std::string GetSeqNo() = 0;
+  // The width in pixels of the window the document is read for, against which a media
+  // block's min-width and max-width are tested; 0 when it is not known (such blocks are then
+  // passed over).
+  virtual int MediaWidth() const { return 0; }
 };
 
 // The values of one element (TProperties fills this role).
@@ -36,6 +40,9 @@ class TRecordingRuleSink : public TStyleRuleSink {
   };
   std::vector<TEntry> Entries;
   int SeqNo = 10;
+  int Width = 0;  // the media width it reports
+
+  int MediaWidth() const override { return Width; }
 
   void AddModifyProp(std::string_view selector, std::string_view prop, std::string_view value) override {
     Entries.push_back({std::string(selector), std::string(prop), std::string(value)});

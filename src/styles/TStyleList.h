@@ -54,6 +54,10 @@ class TStyleList : public TStyleRuleSink {
   TProperties* DefProp = nullptr;
   // The code page of the bytes the style-sheet parser hands over (the document's).
   int SheetCodePage = CP_ACP;
+  // The width of the window the document is read for (see TStyleRuleSink); kept over Clear.
+  int FMediaWidth = 0;
+  int MediaWidth() const override { return FMediaWidth; }
+  void SetMediaWidth(int width) { FMediaWidth = width; }
 
   int Count() const { return static_cast<int>(FItems.size()); }
   const_iterator begin() const { return FItems.begin(); }

@@ -411,6 +411,8 @@ void THTMLViewer::InitLoad() {
   FSectionList->Clear();
   BitmapList()->BumpAndCheck();
   RefreshFonts();
+  // The document's media blocks that test a width are decided for the window as it is now.
+  if (FSectionList->Styles) FSectionList->Styles->SetMediaWidth(std::max(1, width()));
 }
 
 void THTMLViewer::StopSound() {

@@ -245,6 +245,34 @@ TEST(DocumentBuilder, LinkedStyleSheets) {
   EXPECT_NE(d.Document.Styles->FindProp(u"p.marked"), nullptr);
 }
 
+// A linked sheet for another medium is not fetched; one for the screen or for every medium is.
+TEST(DocumentBuilder, LinkedSheetMedia) {
+  struct Case {
+    const char* Media;
+    bool Fetched;
+  };
+  const Case cases[] = {
+      {"", true},          {" media=screen", true},          {" media=\"all\"", true},
+      {" media=\"\"", true}, {" media=\"Screen, Print\"", true}, {" media=print", false},
+      {" media=\"handheld\"", false}, {" media=\"aural, braille\"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Media);
+    TTestDocument d;
+    int requests = 0, links = 0;
+    d.Host.OnhtStreamRequest = [&](const std::string&, std::string& stream) {
+      ++requests;
+      stream = "p.marked { color: red }";
+      return true;
+    };
+    d.Build(std::string("<link rel=stylesheet href=a.css") + c.Media + "><p>x", {}, {}, {},
+            [&](const std::string&, const std::string&, const std::string&) { ++links; });
+    EXPECT_EQ(requests, c.Fetched ? 1 : 0);
+    EXPECT_EQ(d.Document.Styles->FindProp(u"p.marked") != nullptr, c.Fetched);
+    EXPECT_EQ(links, 1);  // the LINK event is raised either way
+  }
+}
+
 // A sheet the handler cannot give is read from the file the viewer's expansion names; a
 // missing file is passed over.
 TEST(DocumentBuilder, LinkedSheetFromFileOrMissing) {

@@ -8,13 +8,14 @@ namespace engine {
 namespace {
 
 // The classic faces resolve to the metric-compatible Liberation families, so their metrics
-// are those of the originals at the same size.
+// are those of the originals at the same size; ascent and descent are rounded to the nearest
+// pixel, so a line of 16-pixel text with its leading is 18 pixels high, as in a browser.
 TEST(QtFont, ClassicFacesResolveToLiberationWithTheirMetrics) {
   struct Case { const char16_t* name; const char* family; int ascent, descent, avgWidth; };
   const Case cases[] = {
-      {u"Arial", "Liberation Sans", 15, 4, 7},
-      {u"Times New Roman", "Liberation Serif", 15, 4, 7},
-      {u"Courier New", "Liberation Mono", 14, 5, 10},
+      {u"Arial", "Liberation Sans", 14, 3, 7},
+      {u"Times New Roman", "Liberation Serif", 14, 3, 7},
+      {u"Courier New", "Liberation Mono", 13, 5, 10},
   };
   TQtFontSystem fonts;
   for (const auto& c : cases) {
@@ -29,6 +30,7 @@ TEST(QtFont, ClassicFacesResolveToLiberationWithTheirMetrics) {
     EXPECT_EQ(m.tmDescent, c.descent);
     EXPECT_EQ(m.tmHeight, c.ascent + c.descent);
     EXPECT_EQ(m.tmInternalLeading, m.tmHeight - 16);
+    EXPECT_EQ(m.tmHeight + m.tmExternalLeading, 18);
     EXPECT_NEAR(m.tmAveCharWidth, c.avgWidth, 1);
     EXPECT_GE(m.tmMaxCharWidth, m.tmAveCharWidth);
   }

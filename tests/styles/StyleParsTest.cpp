@@ -126,10 +126,47 @@ TEST(StylePars, AtRules) {
       {"@media print { a { b { c } } d } p { x: y }", {"p|x|y"}},
       {"@media screen {} p { x: y }", {"p|x|y"}},
       {"@media screen { div p { x: y } } a b { x: z }", {"p 110div |x|y", "b 111a |x|z"}},
+      // A query that tests a feature the parser cannot tell (here: no width is known) is
+      // passed over with its nested blocks.
+      {"@media screen and (prefers-color-scheme: dark) { body { background: #000 } } p { x: y }", {"p|x|y"}},
+      {"@media only screen and (max-width:600px) { a { b { c: 1 } d: 2 } } p { e: 3 }", {"p|e|3"}},
+      {"@media print and (color), screen and (color) { p { x: y } } h1 { x: z }", {"h1|x|z"}},
+      {"@media screen, print and (color) { p { x: y } } h1 { x: z }", {"p|x|y", "h1|x|z"}},
+      {"@media screen and (prefers-color-scheme: light) { p { x: y } }", {"p|x|y"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.css);
     EXPECT_EQ(Sheet(c.css), c.expected);
+  }
+}
+
+// Width features are tested against the width of the window the sheet is read for.
+TEST(StylePars, MediaWidthFeatures) {
+  struct Case {
+    const char* query;
+    int width;
+    bool applies;
+  };
+  const Case cases[] = {
+      {"screen and (min-width: 600px)", 800, true},  {"screen and (min-width: 600px)", 599, false},
+      {"screen and (min-width: 600px)", 600, true},  {"screen and (max-width: 600px)", 600, true},
+      {"screen and (max-width: 600px)", 800, false}, {"screen and (min-width: 40em)", 640, true},
+      {"screen and (min-width: 40em)", 639, false},  {"screen and (min-width:600px) and (max-width:900px)", 800, true},
+      {"screen and (min-width:600px) and (max-width:700px)", 800, false},
+      {"only screen and (max-width: 1023.5px)", 800, true},
+      {"screen and (min-width: 600px)", 0, false},   // width not known
+      {"screen and (min-width: 50%)", 800, false},   // a unit that names no width
+      {"screen and (orientation: landscape)", 800, false},
+      {"print and (min-width: 600px)", 800, false},
+      {"(min-width: 600px)", 800, false},            // no screen named
+      {"print, screen and (max-width: 900px)", 800, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " at " + std::to_string(c.width));
+    TRecordingRuleSink sink;
+    sink.Width = c.width;
+    DoStyleText(sink, std::string("@media ") + c.query + " { p { x: y } } h1 { x: z }", "", true);
+    EXPECT_EQ(Rules(sink), c.applies ? (Lines{"p|x|y", "h1|x|z"}) : (Lines{"h1|x|z"}));
   }
 }
 
@@ -265,6 +302,27 @@ TEST(StylePars, StyleAttributes) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Attribute(c.text), c.expected);
   }
+}
+
+// "inherit" for a property children take from their parent sets nothing, so the parent's
+// value stays; for any other property it is passed on as a value.
+TEST(StylePars, InheritOfPassedOnPropertiesSetsNothing) {
+  struct Case {
+    const char* css;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"a { font-family: inherit; font-weight: INHERIT ; color: red }", {"a|color|red"}},
+      {"h2 a { font-size: inherit; font-style: inherit; line-height: inherit; text-align: inherit }", {}},
+      {"p { margin-top: inherit; background-color: inherit }",
+       {"p|margin-top|inherit", "p|background-color|inherit"}},
+      {"p { font-family: inherited }", {"p|font-family|inherited"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.css);
+    EXPECT_EQ(Sheet(c.css), c.expected);
+  }
+  EXPECT_EQ(Attribute("font-family: inherit; color: inherit; width: 5px"), (Lines{"width|5px"}));
 }
 
 TEST(StylePars, UrlsOfLinkedSheets) {

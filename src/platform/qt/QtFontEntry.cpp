@@ -72,6 +72,8 @@ bool IsRightToLeft(char16_t c) {
   return (c >= 0x0590 && c < 0x0900) || (c >= 0xFB1D && c < 0xFE00) || (c >= 0xFE70 && c < 0xFF00);
 }
 
+int QtRoundedAscent(const QFontMetricsF& fm) { return std::max(1, static_cast<int>(std::lround(fm.ascent()))); }
+
 QFont QtFontFor(const TFontSpec& request) {
   if (request.Height <= 0) return MakeFont(request, request.Height == 0 ? 16 : -request.Height);
   // A cell height: choose the pixel size whose ascent + descent comes closest to it.
@@ -87,7 +89,7 @@ TQtFontEntry::TQtFontEntry(const TFontSpec& request)
   FPlainFont.setStrikeOut(false);
   FDrawFont = FPlainFont;
   FDrawFont.setStyleStrategy(QFont::StyleStrategy(QGuiApplication::font().styleStrategy() | QFont::PreferNoShaping));
-  FAscent = static_cast<int>(std::ceil(QFontMetricsF(FFont).ascent() - 0.01));
+  FAscent = QtRoundedAscent(QFontMetricsF(FFont));
 }
 
 int TQtFontEntry::SimpleAdvance(char16_t c) {

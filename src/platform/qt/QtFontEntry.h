@@ -63,6 +63,8 @@ class TQtFontEntry {
 // The QFont for a request: the classic faces as their Liberation counterparts, a negative
 // height as the pixel size, a positive one as the cell height.
 QFont QtFontFor(const TFontSpec& request);
+// The font's ascent in whole pixels, as its metrics report it and text is drawn with it.
+int QtRoundedAscent(const QFontMetricsF& fm);
 // A shared entry per request from a small cache; entries live as long as a user holds them.
 std::shared_ptr<TQtFontEntry> QtFontEntryFor(const TFontSpec& request);
 // Whether c is drawn by itself, whatever its neighbours (no shaping, no joining, no marks).

@@ -48,10 +48,13 @@ QString QtFamilyFor(std::u16string_view name) {
 }
 
 TQtFont::TQtFont(const TFontSpec& request) : FSpec(request), FEntry(QtFontEntryFor(request)), FFont(FEntry->Font()) {
-  // Ascent and descent round up, so that a line holds every glyph whole.
+  // Ascent and descent round to the nearest pixel, as the desktop's text metrics and web
+  // browsers round them: rounding both up made every line of a 16-pixel font 2 pixels
+  // taller than a browser's (20 instead of 18), and long pages a tenth longer. A descender
+  // may reach a fraction of a pixel into the next line, as it does in those programs.
   QFontMetricsF fm(FFont);
-  FMetric.tmAscent = static_cast<int>(std::ceil(fm.ascent() - 0.01));
-  FMetric.tmDescent = static_cast<int>(std::ceil(fm.descent() - 0.01));
+  FMetric.tmAscent = QtRoundedAscent(fm);
+  FMetric.tmDescent = std::max(0, static_cast<int>(std::lround(fm.descent())));
   FMetric.tmHeight = FMetric.tmAscent + FMetric.tmDescent;
   FMetric.tmInternalLeading = std::max(0, FMetric.tmHeight - FFont.pixelSize());
   FMetric.tmExternalLeading = std::max(0, static_cast<int>(std::lround(fm.leading())));

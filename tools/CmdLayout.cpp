@@ -172,7 +172,7 @@ class TToolHost : public TDocumentHost {
   int ScrollBarWidth() const override { return Panel ? QtScrollBarWidth() : 16; }
   void Progress(int) override {}
   void KeyDown(TKeyEvent&) override {}
-  void ControlMouseMove(int, int) override {}
+  void ControlMouseMove(int, int, const std::string&) override {}
   void LinkActivated(const std::string&, const std::string&, const std::u16string&) override {}
   void ControlEnter(int) override {}
   void ShowError(const std::string& message) override {

@@ -34,6 +34,12 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// Aborts the transfer once the owner of the flag asks for it; curl calls this about once a
+// second while it waits, and more often while data flows.
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 long EnvTimeoutMs() {
   const char* v = std::getenv("VELLORIN_HTTP_TIMEOUT_MS");
   if (!v || !*v) return 0;
@@ -72,12 +78,13 @@ bool THttpClient::Post(const std::string& url, std::string_view contentType, std
   return Perform(url, &contentType, body, reply);
 }
 
-bool THttpClient::Get(const std::string& url, std::string& reply) const {
-  return Perform(url, nullptr, {}, reply);
+bool THttpClient::Get(const std::string& url, std::string& reply, const std::atomic<bool>* cancel) const {
+  return Perform(url, nullptr, {}, reply, cancel);
 }
 
 bool THttpClient::Perform(const std::string& url, const std::string_view* postType,
-                          std::string_view body, std::string& reply) const {
+                          std::string_view body, std::string& reply,
+                          const std::atomic<bool>* cancel) const {
   reply.clear();
   if (!IsHttpUrl(url) || url.find('\0') != std::string::npos) return false;
   EnsureCurl();
@@ -97,6 +104,12 @@ bool THttpClient::Perform(const std::string& url, const std::string_view* postTy
   curl_easy_setopt(c, CURLOPT_USERAGENT, "Brindlewick-Vellorin/" VELLORIN_VERSION_STRING);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  if (cancel) {
+    if (cancel->load()) return false;
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   if (postType) {
     const std::string header = "Content-Type: " + std::string(*postType);
     headers.reset(curl_slist_append(nullptr, header.c_str()));

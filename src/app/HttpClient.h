@@ -3,6 +3,7 @@
 // get an address. Only http and https are spoken, redirects are followed only to http or
 // https, and every exchange is bounded by a connect and a total time-out.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,15 +32,16 @@ class THttpClient {
   // there was no answer, or when url is not http or https, in which case nothing is sent.
   bool Post(const std::string& url, std::string_view contentType, std::string_view body,
             std::string& reply) const;
-  // Gets url; the same rules.
-  bool Get(const std::string& url, std::string& reply) const;
+  // Gets url; the same rules. With cancel, the exchange is given up (false, reply empty)
+  // soon after *cancel becomes true, so that a thread running it can be stopped.
+  bool Get(const std::string& url, std::string& reply, const std::atomic<bool>* cancel = nullptr) const;
 
   // True for "http://..." and "https://..." (scheme in any case).
   static bool IsHttpUrl(std::string_view url);
 
  private:
   bool Perform(const std::string& url, const std::string_view* postType, std::string_view body,
-               std::string& reply) const;
+               std::string& reply, const std::atomic<bool>* cancel = nullptr) const;
   long FConnectTimeoutMs;
   long FTotalTimeoutMs;
 };

@@ -17,11 +17,19 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
 #include "app/AccessToken.h"
 #include "app/Artwork.h"
+#include "app/Dashboard.h"
 #include "app/PopupNotifier.h"
+#include "app/ProgramFiles.h"
 #include "app/SettingsForm.h"
 #include "app/StoreSettings.h"
+#include "platform/CodePage.h"
+#include "frameviewer/TFrameViewer.h"
 
 namespace app {
 
@@ -29,6 +37,17 @@ namespace {
 // The frame viewer's place in the client area, and the status panel's height.
 constexpr int kViewerLeft = 80, kViewerTop = 144, kViewerWidth = 488, kViewerHeight = 288;
 constexpr int kPanel1Height = 25, kPanel2Height = 23, kProgressWidth = 150;
+
+// A file the program needs could not be created or written.
+class EDownloadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+bool FileExists(const std::string& name) {
+  const QFileInfo info(QFile::decodeName(name.c_str()));
+  return info.exists() && !info.isDir();
+}
 
 // The panels keep the desktop's window colour, not the blue around the picture.
 void SetPlainBackground(QWidget* panel) {
@@ -120,14 +139,19 @@ void TForm1::CreateClientArea() {
   Image1->setGeometry(0, 0, 640, 480);
   Image1->setPixmap(MainBackground(640, 480, kViewerLeft, kViewerTop, kViewerWidth, kViewerHeight));
 
-  // FIXME: the frame viewer takes this place once it exists; until then a white panel.
-  FrameViewer = new QFrame(client);
+  FrameViewer = new engine::TFrameViewer(client);
   FrameViewer->setObjectName("FrameViewer");
   FrameViewer->setGeometry(kViewerLeft, kViewerTop, kViewerWidth, kViewerHeight);
-  FrameViewer->setAutoFillBackground(true);
-  QPalette white = FrameViewer->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  FrameViewer->setPalette(white);
+  using namespace engine;
+  FrameViewer->SetfvOptions(fvOpt(fvMetaRefresh) | fvOpt(fvNoBorder) | fvOpt(fvOverLinksActive) |
+                            fvOpt(fvPrintMonochromeBlack) | fvOpt(fvPrintTableBackground) | fvOpt(fvNoFocusRect) |
+                            fvOpt(fvNoLinkHilite));
+  // The pictures of a downloaded page come with it; every other picture is a local file.
+  FrameViewer->SetOnImageRequest(
+      [this](engine::THTMLViewer&, const std::u16string& src, const std::string*& stream) {
+        const auto it = FPictures.find(engine::WideToMultiByte(engine::CP_UTF8, src));
+        stream = it == FPictures.end() ? nullptr : &it->second;
+      });
 
   Panel1 = new QFrame(client);
   Panel1->setObjectName("Panel1");
@@ -196,24 +220,78 @@ void TForm1::CreateTray() {
 
 void TForm1::FormCreate() {
   Refresher();
-  // FIXME: HistoryMaxCount 6 and the title hint window come with the frame viewer and the
-  // link handling; dropped files go to DropFiles then.
+  FrameViewer->SetHistoryMaxCount(6);
+  // FIXME: the title hint window comes with the link handling; dropped files go to
+  // DropFiles then.
   setAcceptDrops(true);
 }
 
 void TForm1::FormShow() {
-  // FIXME: the dashboard download and display belong here once the frame viewer exists.
+  if (WaitForDownload([this] { FormShow(); })) return;
+  const StoreSettings settings = LoadStoreSettings(FProgramDir);
+  const TProgramFiles files = ProgramFiles(FProgramDir);
+  if (settings.Uri.empty()) {
+    FrameViewer->LoadFromFile(files.MissingPage());
+    LoadStartDocument();
+    return;
+  }
+  const std::string dashboard = files.DashboardFile();
+  DownloadFile(DashboardAddress(settings), dashboard, [this, dashboard] {
+    FrameViewer->LoadFromFile(dashboard);
+    LoadStartDocument();
+  });
+}
+
+void TForm1::LoadStartDocument() {
+  if (!FParams.empty()) {
+    FrameViewer->LoadFromFile(CommandLineDocument(FParams.front()));
+    return;
+  }
+  for (const std::string& demo : {FProgramDir + "/demo.htm", FProgramDir + "/../demo.htm"}) {
+    if (FileExists(demo)) {
+      FrameViewer->LoadFromFile(demo);
+      return;
+    }
+  }
+}
+
+bool TForm1::WaitForDownload(std::function<void()> action) {
+  if (!FFetch.Running()) return false;
+  FAfterDownload = std::move(action);
+  return true;
+}
+
+void TForm1::DownloadFile(const std::string& address, const std::string& fileName, std::function<void()> then) {
+  if (WaitForDownload([this, address, fileName, then] { DownloadFile(address, fileName, then); })) return;
+  auto file = std::make_shared<QFile>(QFile::decodeName(fileName.c_str()));
+  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw EDownloadError("Cannot create file \"" + fileName + "\". " + file->errorString().toStdString());
+  FFetch.Start(FHttp, address, this, [this, file, fileName, then = std::move(then)](TFetchedPage page) {
+    // Whatever waited for this download runs after it, also when the steps below fail.
+    if (auto waiting = std::exchange(FAfterDownload, {}))
+      QMetaObject::invokeMethod(this, std::move(waiting), Qt::QueuedConnection);
+    auto write = [&](const char* data, qint64 size) { return file->write(data, size) == size; };
+    bool written = !page.Answered || write(page.Body.data(), qint64(page.Body.size()));
+    written = written && write(DashboardTail, qint64(sizeof DashboardTail - 1)) && file->flush();
+    const QString reason = file->errorString();
+    file->close();
+    if (!written) throw EDownloadError("Cannot write file \"" + fileName + "\". " + reason.toStdString());
+    FPictures = std::move(page.Images);
+    then();
+  });
 }
 
 void TForm1::FormClose() { QCoreApplication::quit(); }
 
-void TForm1::Button1Click() {
-  // FIXME: "Go" downloads the address in Edit3 once the frame viewer exists.
+void TForm1::Button1Click() { Go(Edit3->text().toStdString()); }
+
+void TForm1::Go(const std::string& address) {
+  if (WaitForDownload([this, address] { Go(address); })) return;
+  const std::string dashboard = ProgramFiles(FProgramDir).DashboardFile();
+  DownloadFile(address, dashboard, [this, dashboard] { FrameViewer->LoadFromFile(dashboard); });
 }
 
-bool TForm1::HasActiveViewer() const {
-  return false;  // FIXME: ask the frame viewer once it exists
-}
+bool TForm1::HasActiveViewer() const { return FrameViewer->GetActiveViewer() != nullptr; }
 
 void TForm1::File1Click() { Print1->setEnabled(HasActiveViewer()); }
 
@@ -279,7 +357,9 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  // NB: the sequence runs just after the window appears, from the event loop, where an
+  // error it raises reaches the error box, and the window never waits for the server.
+  if (!event->spontaneous()) QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

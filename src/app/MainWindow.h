@@ -3,10 +3,14 @@
 // icon with its menu, the ten-minute change check and the popup notifier.
 
 #include <QMainWindow>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/HttpClient.h"
+#include "app/PageFetch.h"
 
 class QAction;
 class QFrame;
@@ -17,6 +21,10 @@ class QProgressBar;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
+
+namespace engine {
+class TFrameViewer;
+}
 
 namespace app {
 
@@ -37,6 +45,19 @@ class TForm1 : public QMainWindow {
 
   // The settings window shown by the "&Settings" items; created after the main window.
   void SetFormSettings(TFormSettings* form) { FormSettings = form; }
+  // The program's command-line arguments (without the program's own name); the first names
+  // a document shown after the dashboard. Set before the window is first shown.
+  void SetParams(std::vector<std::string> params) { FParams = std::move(params); }
+
+  // Fetches address into fileName: creates (or truncates) the file at once, and throws when
+  // it cannot; the GET runs in the background. When it ends, the whole body (nothing without
+  // an answer) and "</body></html>" are written, the file is closed and then then() runs, on
+  // the GUI thread. Throws from there when the file cannot be written. While a download
+  // runs, another download, the dashboard sequence and "Go" wait for it (the last one asked
+  // runs after it).
+  void DownloadFile(const std::string& address, const std::string& fileName, std::function<void()> then);
+  // A download is running.
+  bool Downloading() const { return FFetch.Running(); }
 
   // The change check: posts the token to Uri + "check.php" and shows the answer in the
   // popup unless it is exactly "no change". Does nothing without a Uri; a failed exchange
@@ -45,6 +66,8 @@ class TForm1 : public QMainWindow {
 
   // Handlers, named after their control and event.
   void FormCreate();
+  // The dashboard sequence: the dashboard (or the missing-configuration page), then the
+  // command-line document or the demo page.
   void FormShow();
   void FormClose();
   void FormWindowStateChange();
@@ -84,7 +107,7 @@ class TForm1 : public QMainWindow {
 
   // Client area.
   QLabel* Image1;
-  QFrame* FrameViewer;    // the frame viewer's place
+  engine::TFrameViewer* FrameViewer;
   QFrame* Panel1;         // hidden toolbar
   QPushButton* ReloadButton;
   QPushButton* BackButton;
@@ -119,10 +142,21 @@ class TForm1 : public QMainWindow {
   void ShowSettings();
   void RestoreFromTray();
   bool HasActiveViewer() const;
+  // Steps 4 and 5 of the dashboard sequence: the command-line document, else a demo page.
+  void LoadStartDocument();
+  // Runs action after the running download, instead of any other waiting one; false (and
+  // nothing kept) when no download runs.
+  bool WaitForDownload(std::function<void()> action);
+  void Go(const std::string& address);
 
   std::string FProgramDir;
   THttpClient FHttp;
   bool FInRefresher = false;
+  std::vector<std::string> FParams;
+  TPageFetch FFetch;
+  std::function<void()> FAfterDownload;
+  // The pictures of the page last downloaded, by address: the viewer asks for them.
+  std::map<std::string, std::string> FPictures;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <functional>
 
 namespace app {
 
@@ -13,16 +14,24 @@ namespace {
 
 // Keychain jobs answer through the event loop; wait for the answer in a local loop that
 // leaves user input queued. A store that never answers is given up on after a while.
-bool RunJob(QKeychain::Job& job) {
+// NB: the job (made with new) deletes itself once it has answered. The wait can end before
+// that (the time-out, or the program quitting every event loop while the settings are read),
+// and a late answer must then reach a job that still exists; it reaches no caller, since
+// the connection ends with the local loop. answer sees the finished job.
+bool RunJob(QKeychain::Job* job, const std::function<void(QKeychain::Job&)>& answer) {
   QEventLoop loop;
   bool done = false;
-  QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] { done = true; loop.quit(); });
+  QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* finished) {
+    done = true;
+    answer(*finished);
+    loop.quit();
+  });
   QTimer giveUp;
   giveUp.setSingleShot(true);
   QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-  job.setAutoDelete(false);
-  job.setInsecureFallback(false);
-  job.start();
+  job->setAutoDelete(true);
+  job->setInsecureFallback(false);
+  job->start();
   if (!done) {
     giveUp.start(30000);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -35,21 +44,29 @@ bool RunJob(QKeychain::Job& job) {
 TSecretStore::TSecretStore(std::string configFile) : FKey(std::move(configFile)) {}
 
 std::optional<std::string> TSecretStore::Read() const {
-  QKeychain::ReadPasswordJob job(QString::fromLatin1(ServiceName));
-  job.setKey(QString::fromStdString(FKey));
-  if (!RunJob(job) || job.error() != QKeychain::NoError) return std::nullopt;
-  QByteArray data = job.binaryData();
-  return data.toStdString();
+  auto* job = new QKeychain::ReadPasswordJob(QString::fromLatin1(ServiceName));
+  job->setKey(QString::fromStdString(FKey));
+  std::optional<std::string> secret;
+  RunJob(job, [&](QKeychain::Job& finished) {
+    if (finished.error() == QKeychain::NoError)
+      secret = static_cast<QKeychain::ReadPasswordJob&>(finished).binaryData().toStdString();
+  });
+  return secret;
 }
 
 void TSecretStore::Write(const std::string& secret) const {
-  QKeychain::WritePasswordJob job(QString::fromLatin1(ServiceName));
-  job.setKey(QString::fromStdString(FKey));
-  job.setBinaryData(QByteArray::fromStdString(secret));
-  const bool answered = RunJob(job);
-  if (!answered || job.error() != QKeychain::NoError)
+  auto* job = new QKeychain::WritePasswordJob(QString::fromLatin1(ServiceName));
+  job->setKey(QString::fromStdString(FKey));
+  job->setBinaryData(QByteArray::fromStdString(secret));
+  QKeychain::Error error = QKeychain::NoError;
+  std::string reason;
+  const bool answered = RunJob(job, [&](QKeychain::Job& finished) {
+    error = finished.error();
+    reason = finished.errorString().toStdString();
+  });
+  if (!answered || error != QKeychain::NoError)
     throw ESecretStoreError("The secret could not be saved: the protected secret store cannot be reached (" +
-                            (answered ? job.errorString().toStdString() : std::string("no answer")) +
+                            (answered ? reason : std::string("no answer")) +
                             "). Nothing was stored; start the desktop's keyring and save again.");
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/Artwork.h"
@@ -51,6 +53,8 @@ int main(int argc, char* argv[]) {
 
   const std::string programDir = app::ProgramDir();
   app::TForm1 form1(programDir);
+  // Qt has taken its own options out of argv by now.
+  form1.SetParams(std::vector<std::string>(argv + 1, argv + argc));
   // FIXME: the about and form-results windows are created here, hidden, once they exist.
   app::TFormSettings formSettings(programDir, &form1);
   form1.SetFormSettings(&formSettings);

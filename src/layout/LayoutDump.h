@@ -20,7 +20,14 @@
 // a JSON string; a line broken at a soft hyphen ends in "-"), then its images and form
 // controls. Under a table its rows and their cells, each cell's items beneath it. Each class
 // writes its own lines (TSectionBase::Dump).
+//
+// Every position is a document position, also inside table cells. A cell lays its content out
+// at document y but against its own left edge (x 0), and the table paints it shifted to the
+// cell's place; so the writer carries the document x of the content edge in effect (OriginX),
+// which a table moves to each cell's content edge while its items are written, and every x
+// written adds it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +44,24 @@ class TLayoutDump {
   void Outdent() { --FDepth; }
   const std::string& Text() const { return FText; }
 
+  // Document x of the left edge that the items being written were laid out against.
+  int OriginX() const { return FOriginX; }
+  // A layout x (relative to that edge) as the document x it is painted at.
+  std::string X(std::int64_t layoutX) const { return std::to_string(layoutX + FOriginX); }
+
+  // Items of a table cell: x relative to the cell's content edge at document x Edge.
+  class TOriginGuard {
+   public:
+    TOriginGuard(TLayoutDump& d, int edge) : FDump(d), FSaved(d.FOriginX) { d.FOriginX = edge; }
+    ~TOriginGuard() { FDump.FOriginX = FSaved; }
+    TOriginGuard(const TOriginGuard&) = delete;
+    TOriginGuard& operator=(const TOriginGuard&) = delete;
+
+   private:
+    TLayoutDump& FDump;
+    int FSaved;
+  };
+
   // Text as a JSON string: \" \\ \r \n \t escaped, other characters below 32 as \u00XX,
   // the rest in UTF-8.
   static std::string Quote(std::u16string_view text);
@@ -44,6 +69,7 @@ class TLayoutDump {
  private:
   std::string FText;
   int FDepth = 0;
+  int FOriginX = 0;
 };
 
 // The dump of a document laid out for Width with height Height (what DoLogic returned).

@@ -520,7 +520,7 @@ void TBlock::AddSectionsToList() { MyCell->AddSectionsToList(); }
 
 void TBlock::Dump(TLayoutDump& D) const {
   D.Line(std::string(ClassName()) + " top=" + std::to_string(ContentTop) + " bot=" + std::to_string(ContentBot) +
-         " left=" + std::to_string(ContentLeft) + " tag=" + WideToMultiByte(CP_UTF8, MyCell->OwnersTag));
+         " left=" + D.X(ContentLeft) + " tag=" + WideToMultiByte(CP_UTF8, MyCell->OwnersTag));
   D.Indent();
   for (const auto& item : *MyCell) item->Dump(D);
   D.Outdent();

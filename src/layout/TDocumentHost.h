@@ -53,12 +53,16 @@ class TDocumentHost {
 
   // A key that a control of the document did not use (scrolling and the like).
   virtual void KeyDown(TKeyEvent& key) = 0;
-  // The mouse moved over a control of the document (paint-panel coordinates).
-  virtual void ControlMouseMove(int X, int Y) = 0;
+  // The mouse moved over a control of the document (paint-panel coordinates); Title is the
+  // control's own TITLE (UTF-8, empty when it has none).
+  virtual void ControlMouseMove(int X, int Y, const std::string& Title) = 0;
   // Enter on a link's focus holder: follow the link as a click would.
   virtual void LinkActivated(const std::string& url, const std::string& target, const std::u16string& linkText) = 0;
   // A control of the document got the focus: the viewer scrolls it into view.
   virtual void ControlEnter(int documentY) = 0;
+  // A link's focus holder got the focus (Tab, or a click on the link): the viewer brings the
+  // link into view by its own rule. By default a link is treated as a control.
+  virtual void LinkEnter(int documentY) { ControlEnter(documentY); }
   // The file an image name of the document stands for (the viewer's file-name expansion,
   // used when the program answers no image requests itself); the name as it is by default.
   virtual std::u16string HTMLExpandFilename(const std::u16string& name) const { return name; }

@@ -154,7 +154,7 @@ void TFontObj::BindTabControl() {
   if (!TabControl) return;
   TabControl->OnEnter = [this] {
     SetActiveRuns(true);
-    if (TDocumentHost* host = Section->ParentSectionList->TheOwner) host->ControlEnter(FYValue);
+    if (TDocumentHost* host = Section->ParentSectionList->TheOwner) host->LinkEnter(FYValue);
   };
   TabControl->OnExit = [this] {
     SetActiveRuns(false);

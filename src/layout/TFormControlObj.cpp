@@ -6,6 +6,7 @@
 #include "layout/TDocumentHost.h"
 #include "layout/TSectionList.h"
 #include "platform/Bitmap.h"
+#include "platform/CodePage.h"
 #include "platform/Widgets.h"
 #include "reader/HtmlUtils.h"
 #include "reader/Symb.h"
@@ -142,7 +143,7 @@ void TFormControlObj::FormControlClick() {
 void TFormControlObj::HandleMouseMove(int X, int Y) {
   TDocumentHost* host = Host();
   if (!host || !FControl) return;
-  host->ControlMouseMove(FControl->Left() + X, FControl->Top() + Y);
+  host->ControlMouseMove(FControl->Left() + X, FControl->Top() + Y, WideToMultiByte(CP_UTF8, FTitle));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ void TSectionBase::AddSectionsToList() { ParentSectionList->PositionList.push_ba
 
 void TSectionBase::Dump(TLayoutDump& D) const {
   D.Line(std::string(ClassName()) + " top=" + std::to_string(ContentTop) + " bot=" + std::to_string(ContentBot) +
-         " left=" + std::to_string(ContentLeft));
+         " left=" + D.X(ContentLeft));
 }
 
 }  // namespace engine

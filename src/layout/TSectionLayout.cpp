@@ -453,7 +453,7 @@ void TSection::Dump(TLayoutDump& D) const {
   for (const LineRec& lr : Lines) {
     std::u16string text = BuffS.substr(lr.Start, lr.Ln);
     if (lr.Shy) text += u'-';
-    D.Line("line x=" + std::to_string(ContentLeft + lr.LineIndent) + " y=" + std::to_string(y + lr.SpaceBefore) +
+    D.Line("line x=" + D.X(static_cast<std::int64_t>(ContentLeft) + lr.LineIndent) + " y=" + std::to_string(y + lr.SpaceBefore) +
            " h=" + std::to_string(lr.LineHt) + " " + TLayoutDump::Quote(text));
     y += lr.SpaceBefore + lr.LineHt + lr.SpaceAfter;
   }
@@ -468,12 +468,12 @@ void TSection::Dump(TLayoutDump& D) const {
     std::u16string src;
     if (auto* image = dynamic_cast<const TImageObj*>(obj.get())) src = image->Source;
     else if (auto* panel = dynamic_cast<const TPanelObj*>(obj.get())) src = MultiByteToWide(CP_UTF8, panel->PanelSrc);
-    D.Line("image x=" + std::to_string(p.X) + " y=" + std::to_string(p.Y) + " w=" + std::to_string(obj->ImageWidth) +
+    D.Line("image x=" + D.X(p.X) + " y=" + std::to_string(p.Y) + " w=" + std::to_string(obj->ImageWidth) +
            " h=" + std::to_string(obj->ImageHeight) + " " + TLayoutDump::Quote(src));
   }
   for (TFormControlObj* c : FormControls->Items) {
     TObjectPlace p = placeOf(c->Pos);
-    D.Line("control " + ControlClassName(*c) + " x=" + std::to_string(p.X) + " y=" + std::to_string(p.Y) +
+    D.Line("control " + ControlClassName(*c) + " x=" + D.X(p.X) + " y=" + std::to_string(p.Y) +
            " w=" + std::to_string(c->Width()) + " h=" + std::to_string(c->Height()));
   }
   D.Outdent();

@@ -500,8 +500,12 @@ void ThtmlTable::Dump(TLayoutDump& D) const {
       const TCellObj* c = row.Cells[i].get();
       if (c && !c->IsPlaceholder()) {
         int h = CellSpacing < 0 ? c->Ht : c->Ht - CellSpacing;
-        D.Line("cell " + std::to_string(i) + " x=" + std::to_string(x + CellSpacing) + " y=" +
-               std::to_string(y + CellSpacing) + " w=" + std::to_string(c->Wd - CellSpacing) + " h=" + std::to_string(h));
+        D.Line("cell " + std::to_string(i) + " x=" + D.X(x + CellSpacing) + " y=" + std::to_string(y + CellSpacing) +
+               " w=" + std::to_string(c->Wd - CellSpacing) + " h=" + std::to_string(h));
+        // The content was laid out against x 0 and is painted from the cell's content edge
+        // (see TCellObj::Draw); its y is already the document's.
+        const std::int64_t edge = D.OriginX() + x + c->PadLeft + c->BrdLeft + CellSpacing;
+        TLayoutDump::TOriginGuard origin(D, ClampLength(edge));
         D.Indent();
         for (const auto& item : *c->Cell) item->Dump(D);
         D.Outdent();

@@ -59,6 +59,7 @@ unsigned THTMLViewer::GetURL(int X, int Y, std::unique_ptr<TUrlTarget>& UrlTarge
 // Buttons and moves
 
 void THTMLViewer::HTMLMouseDown(TMouseButton Button, unsigned Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(*this, Button, Shift, X, Y);
   setFocus(Qt::MouseFocusReason);
   HotSpotAction = false;
   if (FMiddleScrollOn) {
@@ -101,6 +102,7 @@ void THTMLViewer::HTMLMouseDown(TMouseButton Button, unsigned Shift, int X, int 
 }
 
 void THTMLViewer::HTMLMouseMove(unsigned Shift, int X, int Y, bool LeftHeld) {
+  if (OnMouseMove) OnMouseMove(*this, Shift, X, Y);
   if (FMiddleScrollOn) {
     if (!FMouseScrolling && std::abs(Y - MiddleY) > 20) {
       FMouseScrolling = true;
@@ -109,13 +111,11 @@ void THTMLViewer::HTMLMouseMove(unsigned Shift, int X, int Y, bool LeftHeld) {
     return;
   }
   bool hand = false;
-  const std::string oldTitle = FTitleAttr;
-  FTitleAttr.clear();
   std::unique_ptr<TUrlTarget> url;
   TFormControlObj* control = nullptr;
   std::string title;
   const unsigned gu = GetURL(X, Y, url, control, title);
-  if (gu & guTitle) FTitleAttr = title;
+  SetTitleAttr(gu & guTitle ? title : std::string());
   std::string newURL, newTarget;
   if ((gu & guUrl) && url) {
     hand = true;
@@ -151,7 +151,6 @@ void THTMLViewer::HTMLMouseMove(unsigned Shift, int X, int Y, bool LeftHeld) {
     FTarget = newTarget;
     if (OnHotSpotCovered) OnHotSpotCovered(*this, FURL);
   }
-  if (FTitleAttr != oldTitle && OnTitleChange) OnTitleChange(*this, FTitleAttr);
   if (LeftHeld) {
     if (!FMouseScrolling && (Y <= 0 || Y >= FPaintPanel->height())) {
       FMouseScrolling = true;
@@ -221,6 +220,7 @@ void THTMLViewer::HTMLMouseUp(TMouseButton Button, unsigned Shift, int X, int Y)
     }
     return;
   }
+  if (OnMouseUp) OnMouseUp(*this, Button, Shift, X, Y);
   if (OnImageClick || OnRightClick) {
     TIDObject* obj = nullptr;
     int ix = 0, iy = 0;
@@ -314,7 +314,25 @@ void THTMLViewer::HTMLTimerTimer() {
   }
 }
 
-void THTMLViewer::ControlMouseMove(int X, int Y) { HTMLMouseMove(0, X, Y, false); }
+void THTMLViewer::SetTitleAttr(const std::string& Title) {
+  if (Title == FTitleAttr) return;
+  FTitleAttr = Title;
+  if (OnTitleChange) OnTitleChange(*this, FTitleAttr);
+}
+
+void THTMLViewer::ControlMouseMove(int X, int Y, const std::string& Title) {
+  // A control's own title wins; without one, the title of what holds the control (a block,
+  // a link) shows.
+  std::string title = Title;
+  if (title.empty()) {
+    std::unique_ptr<TUrlTarget> url;
+    TFormControlObj* control = nullptr;
+    std::string found;
+    if (GetURL(X, Y, url, control, found) & guTitle) title = found;
+  }
+  SetTitleAttr(title);
+  if (OnMouseMove) OnMouseMove(*this, 0, X, Y);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Words and link text

@@ -1,11 +1,15 @@
 #include "viewer/THTMLViewer.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QStyle>
+#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
@@ -68,6 +72,31 @@ void SplitDest(const std::string& s, std::string& file, std::string& dest) {
     file = s.substr(0, i);
     dest = s.substr(i + 1);
   }
+}
+
+// image as a display with the given palette realised shows it: each pixel the nearest entry,
+// no dithering.
+QImage MappedToPalette(const QImage& image, const TPalette& palette) {
+  QList<QRgb> table;
+  table.reserve(static_cast<qsizetype>(palette.size()));
+  for (const TPaletteEntry& e : palette) table.push_back(qRgb(e.peRed, e.peGreen, e.peBlue));
+  if (table.isEmpty()) return image;
+  QImage mapped = image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither)
+                      .convertToFormat(QImage::Format_RGB32);
+  mapped.setDevicePixelRatio(image.devicePixelRatio());
+  return mapped.isNull() ? image : mapped;
+}
+
+// The local files and the text of a drag, at panel point p.
+TDragData DragDataOf(const QMimeData* data, QPoint p) {
+  TDragData d;
+  d.X = p.x();
+  d.Y = p.y();
+  if (!data) return d;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) d.Files.push_back(url.toLocalFile().toStdString());
+  if (data->hasText()) d.Text = data->text().toStdString();
+  return d;
 }
 
 // Restores the screen cursor when a load ends, however it ends.
@@ -461,6 +490,7 @@ void THTMLViewer::LoadFileSteps(const std::string& FileNameIn, THTMLFileType Fil
   FCurrentFile = ExpandedPath(fileName);
   FCurrentFileType = FileType;
   FDocumentSource = std::move(source);
+  FLoadedFromString = false;
   if (OnParseBegin) OnParseBegin(*this, FDocumentSource);
   ParseSource(FileType, FCurrentFile);
   CheckVisitedLinks();
@@ -514,6 +544,7 @@ void THTMLViewer::LoadFromString(const std::string& Source, const std::string& R
     FCaretPos = 0;
     Sel1 = -1;
     FDocumentSource = Source;
+    FLoadedFromString = true;
     if (OnParseBegin) OnParseBegin(*this, FDocumentSource);
     ParseSource(THTMLFileType::HTMLType, FCurrentFile);
     CheckVisitedLinks();
@@ -527,6 +558,35 @@ void THTMLViewer::LoadFromString(const std::string& Source, const std::string& R
   }
   if (FRefreshDelay > 0 && OnMetaRefresh) OnMetaRefresh(*this, FRefreshDelay, FRefreshURL);
 }
+
+void THTMLViewer::Reload() {
+  if (FProcessing) return;
+  if (!FLoadedFromString && FCurrentFile.empty()) return;
+  const int pos = Position(), hpos = HScrollPos();
+  const TFormData form = GetFormData();
+  if (FLoadedFromString) {
+    const std::string source = FDocumentSource;
+    LoadFromString(source, FCurrentFile);
+  } else {
+    // A file that has gone away raises "Can't locate file" and leaves the document shown.
+    LoadFile(FCurrentFile, FCurrentFileType);
+  }
+  SetFormData(form);
+  SetPosition(pos);
+  SetHScrollPos(hpos);
+}
+
+void THTMLViewer::SetOnDragOver(TDragOverEvent handler) {
+  FOnDragOver = std::move(handler);
+  HookDragEvents();
+}
+
+void THTMLViewer::SetOnDragDrop(TDragDropEvent handler) {
+  FOnDragDrop = std::move(handler);
+  HookDragEvents();
+}
+
+void THTMLViewer::HookDragEvents() { FPaintPanel->setAcceptDrops(FOnDragOver || FOnDragDrop); }
 
 void THTMLViewer::LoadFromBuffer(const char* Buffer, int Length, const std::string& Reference) {
   LoadFromString(Buffer && Length > 0 ? std::string(Buffer, static_cast<std::size_t>(Length)) : std::string(),
@@ -935,10 +995,21 @@ void THTMLViewer::HTMLPaint(TCanvas& Canvas) {
                      -HScrollPos(), 0, 0, 0);
 }
 
+int THTMLViewer::ColorBits() const { return FContext->ColorBits(); }
+
+void THTMLViewer::SetColorBits(int Bits) {
+  if (Bits <= 0 || Bits == FContext->ColorBits()) return;
+  FContext->SetColorBits(Bits);
+  BackgroundChange();
+  FPaintPanel->update();
+}
+
+std::shared_ptr<const TPalette> THTMLViewer::GetPalette() const { return FContext->SharedPalette(); }
+
 void THTMLViewer::BackgroundChange() {
   if (FPaintPanel) {
     QPalette pal = FPaintPanel->palette();
-    pal.setColor(QPalette::Window, ToQColor(FSectionList->Background));
+    pal.setColor(QPalette::Window, ToQColor(FContext->PaletteRelative(FSectionList->Background)));
     FPaintPanel->setPalette(pal);
   }
 }
@@ -974,10 +1045,20 @@ void THTMLViewer::Progress(int percent) {
 }
 
 void THTMLViewer::ControlEnter(int documentY) {
-  // A link given the focus by a click on it: the view stays where it is.
-  if (NoJump) return;
+  // A control out of view (or at the very bottom) is brought to the middle.
   if (documentY < ScrollPos() || documentY > ScrollPos() + FPaintPanel->height() - 20)
     SetScrollPos(documentY - FPaintPanel->height() / 2);
+  FPaintPanel->update();
+}
+
+void THTMLViewer::LinkEnter(int documentY) {
+  // A link given the focus by a click on it: the view stays where it is.
+  if (NoJump) return;
+  // A link above the view comes to the top edge, one below it (or near the bottom) to the
+  // middle; a link in view stays where it is.
+  const int top = ScrollPos(), height = FPaintPanel->height();
+  if (documentY < top) SetScrollPos(documentY);
+  else if (documentY > top + height - 30) SetScrollPos(documentY - height / 2);
   FPaintPanel->update();
 }
 
@@ -1091,6 +1172,8 @@ QImage TPaintPanel::PaintArea(const QRect& r, qreal dpr) {
   DoBackground(canvas, clip);
   FViewer->HTMLPaint(canvas);
   p.end();
+  // A palette display shows every pixel as the nearest colour of the palette it has realised.
+  if (const auto palette = FViewer->GetPalette()) buffer = MappedToPalette(buffer, *palette);
   return buffer;
 }
 
@@ -1138,6 +1221,28 @@ void TPaintPanel::mouseReleaseEvent(QMouseEvent* e) {
   if (!ButtonOf(e->button(), b)) return;
   const QPoint p = e->position().toPoint();
   FViewer->HTMLMouseUp(b, ShiftOf(e->modifiers()), p.x(), p.y());
+}
+
+void TPaintPanel::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
+
+void TPaintPanel::dragMoveEvent(QDragMoveEvent* e) {
+  bool accept = static_cast<bool>(FViewer->FOnDragDrop);
+  if (FViewer->FOnDragOver)
+    FViewer->FOnDragOver(*FViewer, DragDataOf(e->mimeData(), e->position().toPoint()), accept);
+  if (accept) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void TPaintPanel::dropEvent(QDropEvent* e) {
+  const TDragData data = DragDataOf(e->mimeData(), e->position().toPoint());
+  bool accept = static_cast<bool>(FViewer->FOnDragDrop);
+  if (FViewer->FOnDragOver) FViewer->FOnDragOver(*FViewer, data, accept);
+  if (!accept) {
+    e->ignore();
+    return;
+  }
+  e->acceptProposedAction();
+  FViewer->FOnDragDrop(*FViewer, data);
 }
 
 void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -21,6 +21,7 @@
 
 #include "builder/TBuilderHost.h"
 #include "layout/TDocumentHost.h"
+#include "platform/Bitmap.h"
 #include "platform/Types.h"
 #include "platform/qt/QtWidgets.h"
 
@@ -75,6 +76,14 @@ struct TRightClickParameters {
   std::u16string ClickWord;
 };
 
+// What is dragged over or dropped on the paint panel: the local files among its URLs (in
+// their order), its plain text, and the point in paint-panel coordinates.
+struct TDragData {
+  std::vector<std::string> Files;
+  std::string Text;
+  int X = 0, Y = 0;
+};
+
 // "Can't locate file: NAME" and the other failed loads.
 class EfvLoadError : public std::runtime_error {
  public:
@@ -98,6 +107,11 @@ class TPaintPanel : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  // Drags are offered to the viewer's OnDragOver and OnDragDrop (hooked only while one is
+  // set, see THTMLViewer::SetOnDragOver).
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   // The screen background for the clip rectangle r (panel coordinates).
@@ -130,6 +144,20 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   std::function<void(THTMLViewer&)> OnParseEnd;
   // The title attribute under the mouse changed (FTitleAttr; the program shows it as a hint).
   std::function<void(THTMLViewer&, const std::string& Title)> OnTitleChange;
+  // The mouse moved over the paint panel or over a control of the document (panel
+  // coordinates); raised before the viewer's own handling of the move, as the toolkit does.
+  std::function<void(THTMLViewer&, unsigned Shift, int X, int Y)> OnMouseMove;
+  // A button went down or came up over the paint panel (panel coordinates), raised before
+  // the viewer's own handling; releases while middle-button scrolling is on raise nothing.
+  std::function<void(THTMLViewer&, TMouseButton Button, unsigned Shift, int X, int Y)> OnMouseDown, OnMouseUp;
+  // Something is dragged over the paint panel: Accept starts true when OnDragDrop is set and
+  // the handler may refuse; only an accepted drag can be dropped.
+  using TDragOverEvent = std::function<void(THTMLViewer&, const TDragData& Data, bool& Accept)>;
+  using TDragDropEvent = std::function<void(THTMLViewer&, const TDragData& Data)>;
+  // The setters hook the paint panel's drag events while either handler is set and unhook
+  // them when both are empty.
+  void SetOnDragOver(TDragOverEvent handler);
+  void SetOnDragDrop(TDragDropEvent handler);
   // Form submission: installed in the document only while a handler is set.
   using TFormSubmitHandler = std::function<void(THTMLViewer&, const std::string& Action, const std::string& Target,
                                                 const std::string& EncType, const std::string& Method,
@@ -234,6 +262,14 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   const std::vector<std::string>& LinkAttributes() const { return FLinkAttributes; }
   bool Processing() const { return FProcessing; }
   int MaxVertical() const { return FMaxVertical; }
+  // Bits per pixel of the display the viewer paints for. Screens are true colour; 8 or fewer
+  // turns on the palette path: colours read from the document become palette-relative (from
+  // the next load on) and every paint is mapped to the shared palette, as a palette display
+  // shows it.
+  int ColorBits() const;
+  void SetColorBits(int Bits);
+  // The shared palette of a palette display (null on true colour).
+  std::shared_ptr<const TPalette> GetPalette() const;
   int DocumentWidth() const { return ScrollWidth; }
 
   // --- Loading ---
@@ -244,6 +280,9 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   void LoadFromBuffer(const char* Buffer, int Length, const std::string& Reference = {});
   virtual void LoadFile(const std::string& FileName, THTMLFileType FileType);
   void Clear();
+  // Loads the current document again in place: the same file (or, for a document loaded from
+  // a string, the same source), the same scroll position and form contents, no history entry.
+  void Reload();
   // Resolves a link target or linked file name to a file name (web addresses unchanged).
   std::string HTMLExpandFilename(const std::string& Name) override;
 
@@ -337,9 +376,10 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   int ScrollBarWidth() const override { return SBWidth; }
   void Progress(int percent) override;
   void KeyDown(TKeyEvent& key) override;
-  void ControlMouseMove(int X, int Y) override;
+  void ControlMouseMove(int X, int Y, const std::string& Title) override;
   void LinkActivated(const std::string& url, const std::string& target, const std::u16string& linkText) override;
   void ControlEnter(int documentY) override;
+  void LinkEnter(int documentY) override;
   std::u16string HTMLExpandFilename(const std::u16string& name) const override;
 
   // --- TBuilderHost ---
@@ -381,6 +421,8 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   bool HotSpotClickHandled();
   std::string FullLinkAddress(const std::string& URL);
   void SetPanelCursor(const QCursor& c);
+  void HookDragEvents();
+  void SetTitleAttr(const std::string& Title);
   void RefreshFonts();
 
   // Canvas of the paint panel for measuring (layout and hit tests).
@@ -433,6 +475,9 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   TPoint FLinkStart{};
   std::vector<std::string> Visited;
   TFormSubmitHandler FOnFormSubmit;
+  bool FLoadedFromString = false;  // the document came from LoadFromString (Reload reuses it)
+  TDragOverEvent FOnDragOver;
+  TDragDropEvent FOnDragDrop;
   QCursor FCursor{Qt::IBeamCursor};
 };
 

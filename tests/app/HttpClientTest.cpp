@@ -152,7 +152,7 @@ TEST(HttpClient, GetsTheDashboardWithTheDashboardToken) {
   std::string page;
   const std::string token = app::AccessToken(shop.User, shop.Secret, app::DashboardSalt);
   ASSERT_TRUE(THttpClient().Get(shop.Url() + "brixda.php?hash=" + token, page));
-  EXPECT_NE(page.find("<table class=\"sales\">"), std::string::npos);
+  EXPECT_NE(page.find("<h3>Latest orders</h3>"), std::string::npos);
   EXPECT_EQ(shop.Requests().back(), "GET\t/brixda.php?hash=" + token + "\t-\t");
   ASSERT_TRUE(THttpClient().Get(shop.Url() + "brixda.php?hash=" + app::AccessToken(shop.User, shop.Secret, app::CheckSalt), page));
   EXPECT_EQ(page, "<html><body>access denied</body></html>");
@@ -176,12 +176,28 @@ TEST(HttpClient, TheDemoShopAnnouncesASaleAtOnceAndServesADashboardWithImages) {
   std::string page, image;
   ASSERT_TRUE(THttpClient().Get(
       shop.Url() + "brixda.php?hash=" + app::AccessToken(shop.User, shop.Secret, app::DashboardSalt), page));
-  for (const char* part : {"<table", "<img src=\"images/chart.png\"", "<img src=\"images/badge.gif\""})
+  // The program stores the page in a local file: its pictures carry the shop's address.
+  for (const std::string& part : {std::string("<table"), "<img src=\"" + shop.Url() + "images/chart.png\"",
+                                  "<img src=\"" + shop.Url() + "images/badge.gif\""})
     EXPECT_NE(page.find(part), std::string::npos) << part;
   ASSERT_TRUE(THttpClient().Get(shop.Url() + "images/chart.png", image));
   EXPECT_EQ(image.substr(0, 8), "\x89PNG\r\n\x1a\n");
   ASSERT_TRUE(THttpClient().Get(shop.Url() + "images/badge.gif", image));
   EXPECT_EQ(image.substr(0, 6), "GIF89a");
+}
+
+TEST(HttpClient, AGetGivenUpBeforeItStartsSendsNothing) {
+  TTestShop shop;
+  ASSERT_TRUE(shop.Started());
+  const std::string url = shop.Url() + "nothing.php";
+  std::string reply = "stale";
+  std::atomic<bool> cancel{true};
+  EXPECT_FALSE(THttpClient().Get(url, reply, &cancel));
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(shop.Connections(), 0);
+  cancel = false;
+  EXPECT_TRUE(THttpClient().Get(url, reply, &cancel));
+  EXPECT_EQ(reply, "not found");
 }
 
 }  // namespace

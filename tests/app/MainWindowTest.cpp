@@ -25,6 +25,7 @@
 #include "app/SettingsForm.h"
 #include "app/TestShop.h"
 #include "app/WindowTest.h"
+#include "frameviewer/TFrameViewer.h"
 
 namespace {
 
@@ -113,11 +114,16 @@ TEST_F(Form1Test, HasTheWholeMainMenuAndTheTrayMenu) {
   EXPECT_TRUE(form.TrayIcon1->isVisible());
   EXPECT_TRUE(form.TrayIcon1->toolTip().isEmpty());
 
-  // Opening the File menu: no viewer is active, so nothing can be printed.
+  // Opening the File menu enables "&Print..." only while a viewer is active: none before
+  // the window has shown anything, the dashboard's once it has.
+  form.File1->popup(QPoint(10, 20));
+  EXPECT_FALSE(form.Print1->isEnabled());
+  form.File1->hide();
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(WaitFor([&] { return !form.Downloading() && !form.FrameViewer->GetCurrentFile().empty(); }));
   form.File1->popup(form.mapToGlobal(QPoint(10, 20)));
-  EXPECT_FALSE(form.Print1->isEnabled());
+  EXPECT_TRUE(form.Print1->isEnabled());
   form.File1->hide();
 }
 

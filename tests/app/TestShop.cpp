@@ -48,6 +48,10 @@ void TTestShop::SetMode(const std::string& mode) {
   WriteFile(FState.filePath("mode").toStdString(), mode);
 }
 
+void TTestShop::SetDashboardMode(const std::string& mode) {
+  WriteFile(FState.filePath("dashboard").toStdString(), mode);
+}
+
 std::vector<std::string> TTestShop::Requests() const {
   std::vector<std::string> lines;
   std::istringstream in(ReadFile(FState.filePath("requests.log").toStdString()));

@@ -22,6 +22,9 @@ class TTestShop {
   std::string Url() const;
   // The answer of check.php from now on (see shop.py for the modes).
   void SetMode(const std::string& mode);
+  // The answer of brixda.php from now on: "page" (the dashboard), "empty", "error500",
+  // "text:ANY TEXT".
+  void SetDashboardMode(const std::string& mode);
   // Requests received so far: "METHOD\tPATH\tCONTENT-TYPE\tBODY".
   std::vector<std::string> Requests() const;
   // Connections accepted so far, HTTP or not.

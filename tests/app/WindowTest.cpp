@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -15,11 +16,19 @@
 
 namespace apptest {
 
-TProgramDir::TProgramDir(bool withConfigFolder) : FPath(FDir.path().toStdString()) {
+TProgramDir::TProgramDir(bool withConfigFolder, bool withCacheFolder) : FPath(FDir.path().toStdString()) {
   if (withConfigFolder) QDir(FDir.path()).mkdir("config");
+  if (withCacheFolder) {
+    QDir(FDir.path()).mkdir("cache");
+    QFile::copy(VELLORIN_SOURCE_DIR "/resources/missing.html", QString::fromStdString(MissingPage()));
+  }
 }
 
 std::string TProgramDir::ConfigFile() const { return FPath + "/config/configure.ini"; }
+
+std::string TProgramDir::DashboardFile() const { return FPath + "/cache/index.html"; }
+
+std::string TProgramDir::MissingPage() const { return FPath + "/cache/missing.html"; }
 
 void TProgramDir::WriteConfig(const std::string& bytes) const { WriteFile(ConfigFile(), bytes); }
 

@@ -14,12 +14,16 @@ class QWidget;
 
 namespace apptest {
 
-// A temporary program folder with a config folder (unless told otherwise).
+// A temporary program folder laid out as the build lays out the program's: a config
+// folder, and a cache folder holding the shipped missing-configuration page (each unless
+// told otherwise).
 class TProgramDir {
  public:
-  explicit TProgramDir(bool withConfigFolder = true);
+  explicit TProgramDir(bool withConfigFolder = true, bool withCacheFolder = true);
   const std::string& Path() const { return FPath; }
   std::string ConfigFile() const;
+  std::string DashboardFile() const;
+  std::string MissingPage() const;
   void WriteConfig(const std::string& bytes) const;
 
  private:

@@ -58,7 +58,11 @@ TEST_F(ToolRender, PictureAgreesWithTheDump) {
         "<body bgcolor=#ffffff><h1>Title</h1>"
         "<table cellspacing=4 cellpadding=6><tr><td bgcolor=#ff0000 width=80>a</td>"
         "<td bgcolor=#0000ff width=60>b</td></tr></table>"
-        "<p><img src=green.png></p></body>");
+        "<p><img src=green.png></p>"
+        // The same picture in a table in a cell of a bordered table: the dump gives the
+        // document place it is painted at.
+        "<table border=1 cellspacing=3 cellpadding=5><tr><td>left</td><td>"
+        "<table cellpadding=4><tr><td><img src=green.png></td></tr></table></td></tr></table></body>");
   const std::string dump = RunTool({"layout", "--width", "400", "page.html"}, Dir);
   ASSERT_EQ(dump.rfind("document width=400 height=", 0), 0u) << dump;
   const int height = std::stoi(dump.substr(std::string("document width=400 height=").size()));
@@ -73,9 +77,9 @@ TEST_F(ToolRender, PictureAgreesWithTheDump) {
 
   const auto at = [&](int x, int y) { return out.pixelColor(x, y).rgb() & 0xffffff; };
   const std::vector<TBox> cells = Boxes(dump, "cell");
-  ASSERT_EQ(cells.size(), 2u) << dump;
+  ASSERT_EQ(cells.size(), 5u) << dump;  // two coloured ones, then those of the nested tables
   const QRgb cellColors[] = {0xff0000, 0x0000ff};
-  for (std::size_t i = 0; i < cells.size(); ++i) {
+  for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const TBox& c = cells[i];
     // The cell's lower right corner is its background; just right of it, the page's.
@@ -83,13 +87,16 @@ TEST_F(ToolRender, PictureAgreesWithTheDump) {
     EXPECT_EQ(at(c.X + c.W + 1, c.Y + c.H - 2), 0xffffffu);
   }
   const std::vector<TBox> images = Boxes(dump, "image");
-  ASSERT_EQ(images.size(), 1u) << dump;
-  const TBox& img = images[0];
-  EXPECT_EQ(img.W, 30);
-  EXPECT_EQ(img.H, 20);
-  EXPECT_EQ(at(img.X + 1, img.Y + 1), 0x00c800u);
-  EXPECT_EQ(at(img.X + img.W - 2, img.Y + img.H - 2), 0x00c800u);
-  EXPECT_EQ(at(img.X + img.W + 1, img.Y + img.H / 2), 0xffffffu);
+  ASSERT_EQ(images.size(), 2u) << dump;
+  for (const TBox& img : images) {
+    SCOPED_TRACE(img.X);
+    EXPECT_EQ(img.W, 30);
+    EXPECT_EQ(img.H, 20);
+    EXPECT_EQ(at(img.X + 1, img.Y + 1), 0x00c800u);
+    EXPECT_EQ(at(img.X + img.W - 2, img.Y + img.H - 2), 0x00c800u);
+    EXPECT_EQ(at(img.X + img.W + 1, img.Y + img.H / 2), 0xffffffu);
+    EXPECT_EQ(at(img.X - 2, img.Y + img.H / 2), 0xffffffu);
+  }
 }
 
 // With the fixed-advance fonts the picture is laid out as the dump is, whatever glyphs the

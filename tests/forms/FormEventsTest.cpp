@@ -127,17 +127,24 @@ TEST(Clicks, EveryKindRaisesTheClickWithItsMessage) {
 // A host that keeps the points of mouse moves.
 class TPointHost : public TFakeHost {
  public:
-  void ControlMouseMove(int X, int Y) override { Points.push_back({X, Y}); }
+  void ControlMouseMove(int X, int Y, const std::string& Title) override {
+    Points.push_back({X, Y});
+    Titles.push_back(Title);
+  }
   std::vector<TPoint> Points;
+  std::vector<std::string> Titles;
 };
 
 TEST(MouseMoves, GoToTheViewerInPanelCoordinates) {
   TPointHost host;
   TFormTestDoc d(&host);
-  auto* c = d.Build("<input name=a>").at(0);
-  c->GetControl()->SetBounds(10, 20, 100, 16);
-  c->GetControl()->OnMouseMove(3, 4);
-  EXPECT_EQ(host.Points, (std::vector<TPoint>{TPoint{13, 24}}));
+  const auto made = d.Build("<input name=a><input name=b title=\"Caf&eacute;\">");
+  made.at(0)->GetControl()->SetBounds(10, 20, 100, 16);
+  made.at(0)->GetControl()->OnMouseMove(3, 4);
+  made.at(1)->GetControl()->OnMouseMove(1, 1);
+  EXPECT_EQ(host.Points.at(0), (TPoint{13, 24}));
+  // Each move carries the control's own title (UTF-8), empty when it has none.
+  EXPECT_EQ(host.Titles, (std::vector<std::string>{"", "Caf\xC3\xA9"}));
 }
 
 }  // namespace

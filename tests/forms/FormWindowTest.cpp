@@ -60,7 +60,7 @@ class TQtTestHost : public TDocumentHost {
   int ScrollBarWidth() const override { return QtScrollBarWidth(); }
   void Progress(int) override {}
   void KeyDown(TKeyEvent& key) override { KeysForwarded.push_back(key.Key); }
-  void ControlMouseMove(int, int) override {}
+  void ControlMouseMove(int, int, const std::string&) override {}
   void LinkActivated(const std::string&, const std::string&, const std::u16string&) override {}
   void ControlEnter(int documentY) override { ControlEnters.push_back(documentY); }
 

@@ -16,6 +16,13 @@
 
 namespace engine {
 
+// The panel point of a character position (a little inside its line).
+inline QPoint PointOf(THTMLViewer& v, int pos) {
+  int x = 0, y = 0;
+  EXPECT_TRUE(v.DisplayPosToXY(pos, x, y));
+  return QPoint(x, y - v.ScrollPos() + 4);
+}
+
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,13 +10,6 @@
 namespace engine {
 namespace {
 
-// The panel point of a character position (a little inside its line).
-QPoint PointOf(THTMLViewer& v, int pos) {
-  int x = 0, y = 0;
-  EXPECT_TRUE(v.DisplayPosToXY(pos, x, y));
-  return QPoint(x, y - v.ScrollPos() + 4);
-}
-
 TEST_F(ViewerTest, ClickOnALinkRaisesHotSpotClickWithItsUrlAndTarget) {
   Viewer->LoadFromString("<p>Before <a href=\"next.htm#part\" target=\"right\">the link</a> after</p>");
   std::vector<std::string> covered;

@@ -33,11 +33,12 @@ class TFakeHost : public TDocumentHost {
   int ScrollBarWidth() const override { return 16; }
   void Progress(int percent) override { ProgressReports.push_back(percent); }
   void KeyDown(TKeyEvent& key) override { KeysForwarded.push_back(key.Key); }
-  void ControlMouseMove(int X, int Y) override { ++MouseMoves; }
+  void ControlMouseMove(int X, int Y, const std::string&) override { ++MouseMoves; }
   void LinkActivated(const std::string& url, const std::string& target, const std::u16string& linkText) override {
     Activated.push_back({url, target, linkText});
   }
   void ControlEnter(int documentY) override { ControlEnters.push_back(documentY); }
+  void LinkEnter(int documentY) override { LinkEnters.push_back(documentY); }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
   std::u16string HTMLExpandFilename(const std::u16string& name) const override { return ExpandPrefix + name; }
   const std::string* ImageWaitStream() const override { return &WaitStream; }
@@ -68,7 +69,7 @@ class TFakeHost : public TDocumentHost {
     std::u16string Text;
   };
   std::vector<TActivation> Activated;
-  std::vector<int> ControlEnters;
+  std::vector<int> ControlEnters, LinkEnters;
   std::vector<std::string> Errors;          // messages of items dropped from layout
   std::u16string ExpandPrefix;              // what expanding a file name puts in front
   std::string WaitStream = "wait";          // the program's "wait" answer to image requests

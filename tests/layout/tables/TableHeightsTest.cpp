@@ -173,16 +173,17 @@ TEST_F(TableHeights, NestedTable) {
   EXPECT_EQ(inner.DrawX, 3);
   EXPECT_EQ(Content(inner, 0, 0).Draws.at(0).X, 6);
 
+  // The dump gives the places painted: the inner table at 3, its content at 6.
   TLayoutDump dump;
   outer->Dump(dump);
   EXPECT_EQ(dump.Text(),
             "ThtmlTable top=0 bot=28 left=0\n"
             "  row 0\n"
             "    cell 0 x=2 y=2 w=40 h=24\n"
-            "      ThtmlTable top=3 bot=25 left=0\n"
+            "      ThtmlTable top=3 bot=25 left=3\n"
             "        row 0\n"
-            "          cell 0 x=2 y=5 w=34 h=18\n"
-            "            TSectionBase top=6 bot=22 left=0\n");
+            "          cell 0 x=5 y=5 w=34 h=18\n"
+            "            TSectionBase top=6 bot=22 left=6\n");
 }
 
 }  // namespace

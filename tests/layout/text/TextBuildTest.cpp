@@ -403,7 +403,9 @@ TEST_F(TextLinks, TheTabStopFocusesAndFollowsTheLink) {
   EXPECT_TRUE(s->Fonts[0]->Active);
   EXPECT_TRUE(s->Fonts[1]->Active);
   EXPECT_FALSE(s->Fonts[2]->Active);
-  EXPECT_EQ(Host.ControlEnters, std::vector<int>{48});
+  // The host hears of a link, not of a form control (it scrolls links by their own rule).
+  EXPECT_EQ(Host.LinkEnters, std::vector<int>{48});
+  EXPECT_TRUE(Host.ControlEnters.empty());
   TKeyEvent enter{TKey::Enter};
   tab->OnKeyDown(enter);
   EXPECT_TRUE(enter.Handled);

@@ -134,24 +134,28 @@ struct TNestCase {
 };
 
 // Every container nested 100000 deep: the nesting is cut by the builder's limits, the page
-// lays out and paints, and the text inside the innermost container is shown.
-TEST(HostileDocument, DeepNestingOfEveryContainer) {
-  const TNestCase cases[] = {
-      {"DIV", "<div>"},
-      {"TABLE", "<table><tr><td>"},
-      {"UL", "<ul><li>"},
-      {"BLOCKQUOTE", "<blockquote>"},
-      {"FONT", "<font size=+1>"},
-      {"A", "<a href=x>"},
-      {"tables in lists in tables", "<table><tr><td><ul><li>"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    THostileDocument d;
-    d.Build(Repeat(c.Open, 100000) + "innermost");
-    ExpectWholePage(d, "innermost");
-  }
+// lays out and paints, and the text inside the innermost container is shown. (One test a
+// container: each is a few seconds of work.)
+class DeepNesting : public ::testing::TestWithParam<TNestCase> {};
+
+TEST_P(DeepNesting, LaysOutAndPaintsTheInnermostText) {
+  THostileDocument d;
+  d.Build(Repeat(GetParam().Open, 100000) + "innermost");
+  ExpectWholePage(d, "innermost");
 }
+
+const TNestCase kDeepNestingCases[] = {
+    {"DIV", "<div>"},
+    {"TABLE", "<table><tr><td>"},
+    {"UL", "<ul><li>"},
+    {"BLOCKQUOTE", "<blockquote>"},
+    {"FONT", "<font size=+1>"},
+    {"A", "<a href=x>"},
+    {"TablesInListsInTables", "<table><tr><td><ul><li>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(HostileDocument, DeepNesting, ::testing::ValuesIn(kDeepNestingCases),
+                         [](const ::testing::TestParamInfo<TNestCase>& info) { return std::string(info.param.Name); });
 
 // An item that counts how often its widths are asked for.
 class TCountingItem : public TSectionBase {

@@ -13,7 +13,11 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -133,6 +137,27 @@ int RunLayout(const std::vector<std::string>& args) {
   return ExitOk;
 }
 
+// Paints a laid-out document into an image Width pixels wide and at most maxHeight high, with
+// the form controls and panels the drawing placed, as the viewer's panel shows them.
+QImage PaintDocument(TScreen& screen, TToolDocument& doc, int width, int height, int maxHeight) {
+  const int imageHeight = std::clamp(height, 1, maxHeight);
+  QImage image(width, imageHeight, QImage::Format_RGB32);
+  const TColor background = doc.Document.Background != clNone ? doc.Document.Background : DefBackground;
+  image.fill(ToQColor(background));
+  if (QWidget* panel = screen.Panel()) panel->resize(width, imageHeight);
+  QPainter painter(&image);
+  TQtCanvas canvas(painter);
+  doc.Document.SetYOffset(0);
+  doc.Document.Draw(canvas, TRect{0, 0, width, imageHeight}, width, 0, 0, 0, 0);
+  if (QWidget* panel = screen.Panel()) {
+    for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!child->isVisibleTo(panel) || child->width() <= 1 || child->height() <= 1) continue;
+      child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
+    }
+  }
+  return image;
+}
+
 int RunRender(const std::vector<std::string>& args) {
   TOptions o;
   if (const std::string error = ParseOptions(args, true, o); !error.empty())
@@ -153,26 +178,90 @@ int RunRender(const std::vector<std::string>& args) {
     TQtCanvas canvas(painter);
     height = doc.Layout(canvas, o.Width);
   }
-  const int imageHeight = std::clamp(height, 1, o.Height);
-  QImage image(o.Width, imageHeight, QImage::Format_RGB32);
-  const TColor background = doc.Document.Background != clNone ? doc.Document.Background : DefBackground;
-  image.fill(ToQColor(background));
-  if (QWidget* panel = screen.Panel()) panel->resize(o.Width, imageHeight);
-  {
-    QPainter painter(&image);
-    TQtCanvas canvas(painter);
-    doc.Document.SetYOffset(0);
-    doc.Document.Draw(canvas, TRect{0, 0, o.Width, imageHeight}, o.Width, 0, 0, 0, 0);
-    // The form controls and panels the drawing placed, as the viewer's panel shows them.
-    if (QWidget* panel = screen.Panel()) {
-      for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisibleTo(panel) || child->width() <= 1 || child->height() <= 1) continue;
-        child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
-      }
-    }
-  }
+  const QImage image = PaintDocument(screen, doc, o.Width, height, o.Height);
   if (!image.save(QString::fromStdString(o.Output), "PNG")) return Fail("cannot write " + o.Output);
   std::printf("%d\n", height);
+  return ExitOk;
+}
+
+// The page the sweep is working on, for the watchdog's message.
+const char* SweepCurrent = nullptr;
+int SweepLimit = 5;
+
+extern "C" void SweepTimeOut(int) {
+  // Only async-signal-safe calls here: the page may be stuck anywhere.
+  static const char prefix[] = "timeout ";
+  ssize_t ignored = ::write(STDOUT_FILENO, prefix, sizeof prefix - 1);
+  if (SweepCurrent) ignored = ::write(STDOUT_FILENO, SweepCurrent, std::strlen(SweepCurrent));
+  ignored = ::write(STDOUT_FILENO, "\n", 1);
+  (void)ignored;
+  _exit(3);
+}
+
+// sweep [--limit S] [--widths W,W...] FILE...: each page is read, built, laid out and painted
+// at each width with the system fonts; one line a page on stdout, written before the next page
+// begins ("begin FILE" first, so that a crash is known by the page that caused it):
+//   ok MS FILE        ms: the whole page at all widths
+//   fail FILE: MESSAGE
+//   timeout FILE      the page took more than S seconds (5); the sweep stops there
+int RunSweep(const std::vector<std::string>& args) {
+  std::vector<int> widths{800, 200};
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--limit" && i + 1 < args.size()) {
+      if (!ParseInt(args[++i], SweepLimit, 1)) return UsageError("--limit wants a number of seconds");
+    } else if (a == "--widths" && i + 1 < args.size()) {
+      widths.clear();
+      std::string list = args[++i];
+      for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        int w = 0;
+        if (!ParseInt(list.substr(start, comma - start), w, 1)) return UsageError("--widths wants numbers like 800,200");
+        widths.push_back(w);
+        start = comma + 1;
+      }
+    } else if (a.starts_with("-") && a != "-") {
+      return UsageError("unknown option " + a + " (usage: sweep [--limit S] [--widths W,W...] FILE...)");
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) return UsageError("missing FILE (usage: sweep [--limit S] [--widths W,W...] FILE...)");
+  Application();
+  std::signal(SIGALRM, SweepTimeOut);
+  for (const std::string& file : files) {
+    std::printf("begin %s\n", file.c_str());
+    std::fflush(stdout);
+    SweepCurrent = file.c_str();
+    alarm(static_cast<unsigned>(SweepLimit));
+    const auto start = std::chrono::steady_clock::now();
+    std::string message;
+    bool good = true;
+    for (const int width : widths) {
+      TScreen screen(false, width);
+      TToolDocument doc(screen, file);
+      if (!doc.Load(message)) {
+        good = false;
+        break;
+      }
+      QImage scratch(16, 16, QImage::Format_RGB32);
+      int height = 0;
+      {
+        QPainter painter(&scratch);
+        TQtCanvas canvas(painter);
+        height = doc.Layout(canvas, width);
+      }
+      PaintDocument(screen, doc, width, height, 20000);
+    }
+    alarm(0);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (good)
+      std::printf("ok %.1f %s\n", took.count(), file.c_str());
+    else
+      std::printf("fail %s: %s\n", file.c_str(), message.c_str());
+    std::fflush(stdout);
+  }
   return ExitOk;
 }
 
@@ -190,6 +279,14 @@ const TToolCommandRegistration renderRegistration({
     "lay FILE out as layout does and paint it into a PNG N pixels wide and at most H (20000)\n"
     "             high; prints the document height",
     RunRender,
+});
+
+const TToolCommandRegistration sweepRegistration({
+    "sweep",
+    "[--limit S] [--widths W,W...] FILE...",
+    "read, build, lay out and paint each FILE at each width (800,200) with the system fonts;\n"
+    "             prints \"ok MS FILE\", \"fail FILE: MESSAGE\" or \"timeout FILE\" (after S seconds, 5)",
+    RunSweep,
 });
 
 }  // namespace

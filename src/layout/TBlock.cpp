@@ -31,11 +31,15 @@ namespace {
 // dozen of them, so each is cut to a million pixels to keep every sum in range.
 constexpr int kMaxBoxLength = 1000000;
 
+// NB: paddings and borders are never negative (a negative padding would pull the rest of the
+// page above its top, out of sight); margins, sizes and offsets may be.
 void ClampLengths(TMarginArray& m) {
-  for (P i : {P::MarginTop, P::MarginRight, P::MarginBottom, P::MarginLeft, P::PaddingTop, P::PaddingRight,
-              P::PaddingBottom, P::PaddingLeft, P::BorderTopWidth, P::BorderRightWidth, P::BorderBottomWidth,
-              P::BorderLeftWidth, P::Width, P::Height, P::TopPos, P::BottomPos, P::RightPos, P::LeftPos})
+  for (P i : {P::MarginTop, P::MarginRight, P::MarginBottom, P::MarginLeft, P::Width, P::Height, P::TopPos,
+              P::BottomPos, P::RightPos, P::LeftPos})
     if (m[i] != Auto) m[i] = std::clamp(m[i], -kMaxBoxLength, kMaxBoxLength);
+  for (P i : {P::PaddingTop, P::PaddingRight, P::PaddingBottom, P::PaddingLeft, P::BorderTopWidth,
+              P::BorderRightWidth, P::BorderBottomWidth, P::BorderLeftWidth})
+    if (m[i] != Auto) m[i] = std::clamp(m[i], 0, kMaxBoxLength);
 }
 
 bool Floating(AlignmentType a) { return a == ALeft || a == ARight; }
@@ -208,9 +212,20 @@ int TBlock::RightExtras() const {
   return MargArray[P::MarginRight] + MargArray[P::PaddingRight] + MargArray[P::BorderRightWidth];
 }
 
+void TBlock::ContentWidths(TCanvas& Canvas, int& Min, int& Max) {
+  const int cycle = ParentSectionList->CycleNumber;
+  if (FKeepContentWidths && FContentWidths.Cycle == cycle) {
+    Min = FContentWidths.Min;
+    Max = FContentWidths.Max;
+    return;
+  }
+  MyCell->MinMaxWidth(Canvas, Min, Max);
+  FContentWidths = {cycle, Min, Max};
+}
+
 int TBlock::FindWidth(TCanvas& Canvas, int AWidth, int AHeight, int AutoCount) {
   int contentMin = 0, contentMax = 0;
-  MyCell->MinMaxWidth(Canvas, contentMin, contentMax);
+  ContentWidths(Canvas, contentMin, contentMax);
   int width = MargArray[P::Width];
   if (HideOverflow) HideOverflow = width != Auto && width > 20;
   int bordPad = MargArray[P::BorderLeftWidth] + MargArray[P::BorderRightWidth] + MargArray[P::PaddingLeft] +
@@ -277,7 +292,7 @@ void TBlock::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
   bool given = width > 0;
   int contentMin = 0, contentMax = 0;
   if (HideOverflow) contentMin = contentMax = width;
-  else MyCell->MinMaxWidth(Canvas, contentMin, contentMax);
+  else ContentWidths(Canvas, contentMin, contentMax);
   int sides = orZero(MargArray[P::MarginLeft]) + MargArray[P::BorderLeftWidth] + MargArray[P::PaddingLeft] +
               orZero(MargArray[P::MarginRight]) + MargArray[P::BorderRightWidth] + MargArray[P::PaddingRight];
   Min = std::max(contentMin, width) + sides;

@@ -136,6 +136,9 @@ class TBlock : public TSectionBase {
   TColor PaintedBackground() const;
   // Paints the tiles of the background image into the visible part of the padding box.
   void DrawBackgroundImage(TCanvas& Canvas, const TRect& ARect, const TRect& PaddingBox);
+  // The content's minimum and maximum width, measured once a layout cycle (every time where
+  // FKeepContentWidths is false).
+  void ContentWidths(TCanvas& Canvas, int& Min, int& Max);
   // The horizontal extras: margin + border + padding on the left and on the right.
   int LeftExtras() const;
   int RightExtras() const;
@@ -144,9 +147,18 @@ class TBlock : public TSectionBase {
   static bool ImageBroken(const TImageObj& Image);
 
   TBlockKind FKind = TBlockKind::Plain;
+  // False where the content's widths depend on more than the content (a table block's grid
+  // on the width the block gives it): those are measured on every call.
+  bool FKeepContentWidths = true;
 
  private:
-  std::unique_ptr<IndentManager> FAbsIMgr;  // the content's indent manager when absolutely positioned
+  std::unique_ptr<IndentManager> FAbsIMgr;
+  // The content's minimum and maximum width in the layout cycle Cycle. NB: every enclosing
+  // block asks for them again; measuring anew each time costs the depth of the nesting times
+  // the size of the content.
+  struct TContentWidths {
+    int Cycle = -1, Min = 0, Max = 0;
+  } FContentWidths;  // the content's indent manager when absolutely positioned
 };
 
 // The document body.

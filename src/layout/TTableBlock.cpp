@@ -44,6 +44,7 @@ bool PropertiesFloat(TProperties& Prop) {
 TTableBlock::TTableBlock(TSectionList* Master, TProperties& Prop, TCellBasic* AnOwnerCell, ThtmlTable* ATable,
                          TAttributeList* TableAttr, int)
     : TBlock(Master, Prop, AnOwnerCell, TableAttr), Table(ATable) {
+  FKeepContentWidths = false;  // the grid's widths follow the WIDTH the block hands it
   Justify = JustifyType::NoJustify;
   if (TableAttr) ReadAttributes(*TableAttr, PropertiesFloat(Prop));
   if (Table && Table->Border > 0) {
@@ -129,6 +130,7 @@ TTableBlock::TTableBlock(TSectionList* AMasterList, const TTableBlock& T)
     : TBlock(AMasterList, T), WidthAttr(T.WidthAttr), AsPercent(T.AsPercent), BkColor(T.BkColor), BkGnd(T.BkGnd),
       HSpace(T.HSpace), VSpace(T.VSpace), HasCaption(T.HasCaption), TableBorder(T.TableBorder),
       TableIndent(T.TableIndent) {
+  FKeepContentWidths = false;
   for (const auto& item : *MyCell)
     if (auto* t = dynamic_cast<ThtmlTable*>(item.get())) {
       Table = t;

@@ -232,12 +232,20 @@ void ThtmlTable::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
     Min = Max = 0;
     return;
   }
+  const int cycle = ParentSectionList ? ParentSectionList->CycleNumber : -1;
+  TMinMaxMemo& m = FMinMaxMemo;
+  if (cycle >= 0 && m.Cycle == cycle && m.WidthAttr == tblWidthAttr && m.Level == nest.Level()) {
+    Min = m.Min;
+    Max = m.Max;
+    return;
+  }
   AddDummyCells();
   int totMin = 0, totMax = 0;
   if (UseAbsolute && tblWidthAttr == 0) GetMinMaxAbs(Canvas, totMin, totMax);
   else GetWidths(Canvas, totMin, totMax, tblWidthAttr);
   Min = std::max(ClampLength(static_cast<std::int64_t>(totMin) + CellSpacing), tblWidthAttr);
   Max = std::max(ClampLength(static_cast<std::int64_t>(totMax) + CellSpacing), tblWidthAttr);
+  m = {cycle, tblWidthAttr, nest.Level(), Min, Max};
 }
 
 // The columns share OwnerWidth (the table block's content width), or the width the block

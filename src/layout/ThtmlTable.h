@@ -245,6 +245,13 @@ class ThtmlTable : public TSectionBase {
   int LayOutAsEmpty(int X, int Y, int& MaxWidth, int& Curs);
 
   bool FTooDeep = false;  // the last layout found the table nested too deeply
+  // The last MinMaxWidth answer and what it was asked for: within one layout cycle the
+  // answer holds for the same WIDTH and nesting level. NB: without it every enclosing table
+  // asks again for the whole of its content, so that tables nested in tables cost their depth
+  // times their size.
+  struct TMinMaxMemo {
+    int Cycle = -1, WidthAttr = 0, Level = 0, Min = 0, Max = 0;
+  } FMinMaxMemo;
 };
 
 class TTableBlock : public TBlock {

@@ -1,5 +1,6 @@
 #include "styles/StyleUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -144,7 +145,19 @@ int LengthConv(const TDocContext& context, std::u16string_view str, bool relativ
   return RoundToInt32(v);
 }
 
+namespace {
+double FontSizeInPoints(const TDocContext& context, std::u16string_view str, double oldSize);
+}  // namespace
+
 double FontSizeConv(const TDocContext& context, std::u16string_view str, double oldSize) {
+  const double size = FontSizeInPoints(context, str, oldSize);
+  if (!(size >= 0)) return std::clamp(oldSize, 0.0, MaxFontPointSize);  // also NaN
+  return std::min(size, MaxFontPointSize);
+}
+
+namespace {
+
+double FontSizeInPoints(const TDocContext& context, std::u16string_view str, double oldSize) {
   auto [n, unit] = SplitNumber(str);
   auto Ppi = [&context] { return double(context.PixelsPerInch()); };
   const double DefPointSize = context.DefPointSize;
@@ -168,6 +181,8 @@ double FontSizeConv(const TDocContext& context, std::u16string_view str, double 
   if (unit == u"xx-large") return DefPointSize * 3;
   return DefPointSize;
 }
+
+}  // namespace
 
 namespace {
 

@@ -20,7 +20,12 @@ namespace engine {
 int LengthConv(const TDocContext& context, std::u16string_view str, bool relative, int base, int emSize, int exSize,
                int deflt);
 
-// A font size in points; oldSize is the parent's size in points.
+// The largest font size in points (10000 pixels at 96 per inch): a line of such text and a
+// few of them together stay far inside 32-bit lengths.
+inline constexpr double MaxFontPointSize = 7500;
+
+// A font size in points; oldSize is the parent's size in points. A negative size is no size
+// (oldSize holds); sizes above MaxFontPointSize are cut to it.
 double FontSizeConv(const TDocContext& context, std::u16string_view str, double oldSize);
 
 // A colour from a name, "#rgb", "#rrggbb", "rrggbb" (when needPound is false) or

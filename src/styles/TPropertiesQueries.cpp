@@ -1,5 +1,7 @@
 // What layout asks of a finished property set.
 
+#include <algorithm>
+
 #include "styles/StyleUtils.h"
 #include "styles/TProperties.h"
 
@@ -142,12 +144,17 @@ bool TProperties::DisplayNone() const { return Props[Display].Is(u"none"); }
 
 bool TProperties::Collapse() const { return Props[BorderCollapse].Is(u"collapse"); }
 
+// The tallest line height a style gives, in pixels: a negative one is none, a huge one is
+// cut, so that sums of lines stay in range.
+constexpr int MaxLineHeight = 1000000;
+
 int TProperties::GetLineHeight(int newHeight) const {
   const TPropValue& v = Props[LineHeight];
   if (!v.IsString()) return -1;
   double factor = 0;
-  if (ReadReal(Trim16(v.Str()), factor)) return RoundToInt32(factor * newHeight);
-  return LengthConv(*FContext, v.Str(), true, EmSize, EmSize, ExSize, -1);
+  const int height = ReadReal(Trim16(v.Str()), factor) ? RoundToInt32(factor * newHeight)
+                                                        : LengthConv(*FContext, v.Str(), true, EmSize, EmSize, ExSize, -1);
+  return height < 0 ? -1 : std::min(height, MaxLineHeight);
 }
 
 int TProperties::GetTextIndent(bool& pc) const {

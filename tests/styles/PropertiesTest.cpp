@@ -372,7 +372,7 @@ TEST(TProperties, LineHeightAndTextIndent) {
   p.ExSize = 8;
   struct Case { TPropValue v; int px; };
   const Case heights[] = {{TPropValue(), -1},    {u"1.5", 30},  {u"24px", 24},        {u"150%", 24},
-                          {u"2em", 32},          {u"normal", -1}, {u"2", 40},         {u"1e12", 2147483647}};
+                          {u"2em", 32},          {u"normal", -1}, {u"2", 40},         {u"1e12", 1000000}, {u"-5px", -1}};
   for (const auto& c : heights) {
     p.Props[LineHeight] = c.v;
     EXPECT_EQ(p.GetLineHeight(20), c.px) << c.v.Str().size();

@@ -241,7 +241,7 @@ int RunSweep(const std::vector<std::string>& args) {
     for (const int width : widths) {
       TScreen screen(false, width);
       TToolDocument doc(screen, file);
-      if (!doc.Load(message)) {
+      if (!doc.Load(message, width)) {
         good = false;
         break;
       }

@@ -2,6 +2,7 @@
 // root, checked by the desktop's validators, and the program started from there with its
 // settings in the user's configuration folder.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -282,12 +284,20 @@ TEST_F(Package, TheInstalledProgramRunsWithItsSettingsInTheUsersFolder) {
   ASSERT_TRUE(program.waitForStarted(5000));
 
   ASSERT_TRUE(WaitFor([&] { return !apptest::VisibleWindow("^Brindlewick$").empty(); }, 15000));
-  ASSERT_EQ(shop.Requests().size(), 1u);
-  EXPECT_EQ(shop.Requests()[0], "POST\t/check.php\tapplication/x-www-form-urlencoded\thash=" +
-                                    app::AccessToken(shop.User, shop.Secret, app::CheckSalt));
+  // Besides the check, the main window fetches the dashboard (and its pictures).
+  const std::string check = "POST\t/check.php\tapplication/x-www-form-urlencoded\thash=" +
+                            app::AccessToken(shop.User, shop.Secret, app::CheckSalt);
+  const std::vector<std::string> requests = shop.Requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), check), 1) << ::testing::PrintToString(requests);
   std::string main;
   ASSERT_TRUE(WaitFor([&] { return !(main = apptest::VisibleWindow("^Brindlewick Vellorin$")).empty(); }, 15000));
   EXPECT_TRUE(QFileInfo(QString::fromStdString(cache + "/vellorin")).isDir());
+  // The dashboard is stored in the user's cache folder.
+  const QString dashboard = QString::fromStdString(cache + "/vellorin/index.html");
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(dashboard).size() > 14; }, 15000));
+  QFile stored(dashboard);
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(stored.readAll().endsWith("</body></html>"));
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(bin + "/config")));
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(bin + "/cache")));
 

@@ -503,9 +503,6 @@ int TBlock::FindStringR(int From, const std::u16string& ToFind, bool MatchCase) 
 int TBlock::FindSourcePos(int DocPos) { return DisplayNone ? -1 : MyCell->FindSourcePos(DocPos); }
 
 int TBlock::FindDocPos(int SourcePos, bool Prev) { return DisplayNone ? -1 : MyCell->FindDocPos(SourcePos, Prev); }
-void TBlock::AddDocPosSections(std::vector<TSection*>& List) {
-  if (!DisplayNone) MyCell->AddDocPosSections(List);
-}
 
 bool TBlock::CursorToXY(TCanvas* Canvas, int Cursor, int& X, int& Y) {
   return !DisplayNone && MyCell->CursorToXY(Canvas, Cursor, X, Y);

@@ -100,7 +100,6 @@ class TBlock : public TSectionBase {
   int FindStringR(int From, const std::u16string& ToFind, bool MatchCase) override;
   int FindSourcePos(int DocPos) override;
   int FindDocPos(int SourcePos, bool Prev) override;
-  void AddDocPosSections(std::vector<TSection*>& List) override;
   bool CursorToXY(TCanvas* Canvas, int Cursor, int& X, int& Y) override;
   bool GetChAtPos(int Pos, char16_t& Ch, TSectionBase*& Obj) override;
   void MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) override;

@@ -192,9 +192,6 @@ int TCellBasic::FindDocPos(int SourcePos, bool Prev) {
   return -1;
 }
 
-void TCellBasic::AddDocPosSections(std::vector<TSection*>& List) {
-  for (const auto& item : FItems) item->AddDocPosSections(List);
-}
 
 bool TCellBasic::CursorToXY(TCanvas* Canvas, int Cursor, int& X, int& Y) {
   for (const auto& item : FItems)

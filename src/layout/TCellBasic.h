@@ -69,7 +69,6 @@ class TCellBasic {
   int FindStringR(int From, const std::u16string& ToFind, bool MatchCase);
   int FindSourcePos(int DocPos);
   int FindDocPos(int SourcePos, bool Prev);
-  void AddDocPosSections(std::vector<TSection*>& List);
   bool CursorToXY(TCanvas* Canvas, int Cursor, int& X, int& Y);
   bool GetChAtPos(int Pos, char16_t& Ch, TSectionBase*& Obj);
   void CopyToClipboard();

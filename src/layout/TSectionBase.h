@@ -97,9 +97,6 @@ class TSectionBase : public TIDObject {
   virtual int FindSourcePos(int DocPos) { return -1; }
   // Cursor position of a source position, searching backwards with Prev, or -1.
   virtual int FindDocPos(int SourcePos, bool Prev) { return -1; }
-  // Appends the text sections that FindDocPos searching forward asks, in its order (many
-  // positions are then converted in one pass over the document).
-  virtual void AddDocPosSections(std::vector<class TSection*>& List) {}
   // The document point of a cursor position; false when it is not in this item.
   virtual bool CursorToXY(TCanvas* Canvas, int Cursor, int& X, int& Y) { return false; }
   // The character at a cursor position and the object holding it; false when not in this item.

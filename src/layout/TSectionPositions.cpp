@@ -201,11 +201,6 @@ int TSection::FindSourcePos(int DocPos) {
   return it->Index + (k - it->Pos);
 }
 
-int TSection::LastSourcePos() const {
-  if (Len == 0 || SIndexList.empty()) return -1;
-  const IndexObj& lastRun = SIndexList.back();
-  return lastRun.Index + (Len - 1 - lastRun.Pos);
-}
 
 int TSection::FindDocPos(int SourcePos, bool Prev) {
   if (Len == 0 || SIndexList.empty()) return -1;

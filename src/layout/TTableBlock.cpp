@@ -331,10 +331,6 @@ int TTableAndCaptionBlock::FindDocPos(int SourcePos, bool Prev) {
   return -1;
 }
 
-void TTableAndCaptionBlock::AddDocPosSections(std::vector<TSection*>& List) {
-  for (TSectionBase* s : {static_cast<TSectionBase*>(FCaptionBlock), static_cast<TSectionBase*>(TableBlock)})
-    if (s) s->AddDocPosSections(List);
-}
 
 void TTableAndCaptionBlock::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
   int tMin = 0, tMax = 0, cMin = 0, cMax = 0;

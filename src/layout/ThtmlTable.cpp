@@ -463,13 +463,6 @@ int ThtmlTable::FindDocPos(int SourcePos, bool Prev) {
   return result;
 }
 
-void ThtmlTable::AddDocPosSections(std::vector<TSection*>& List) {
-  ForContents(*this, false, [&](TCellObjCell& cell) {
-    cell.AddDocPosSections(List);
-    return false;
-  });
-}
-
 bool ThtmlTable::CursorToXY(TCanvas* Canvas, int Cursor, int& X, int& Y) {
   if (Len == 0 || Cursor > StartCurs + Len) return false;
   bool result = false;

@@ -223,7 +223,6 @@ class ThtmlTable : public TSectionBase {
   int FindStringR(int From, const std::u16string& ToFind, bool MatchCase) override;
   int FindSourcePos(int DocPos) override;
   int FindDocPos(int SourcePos, bool Prev) override;
-  void AddDocPosSections(std::vector<TSection*>& List) override;
   bool CursorToXY(TCanvas* Canvas, int Cursor, int& X, int& Y) override;
   bool GetChAtPos(int Pos, char16_t& Ch, TSectionBase*& Obj) override;
   void MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) override;
@@ -311,7 +310,6 @@ class TTableAndCaptionBlock : public TBlock {
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* AMasterList) const override;
   const char* ClassName() const override { return "TTableAndCaptionBlock"; }
   int FindDocPos(int SourcePos, bool Prev) override;
-  void AddDocPosSections(std::vector<TSection*>& List) override;
   void MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) override;
   int FindWidth(TCanvas& Canvas, int AWidth, int AHeight, int AutoCount) override;
 };

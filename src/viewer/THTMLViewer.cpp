@@ -1251,6 +1251,12 @@ void TPaintPanel::DoBackground(TCanvas& Canvas, const TRect& r) {
   }
 }
 
+// Printing: the colour the page background is printed in.
+TColor THTMLViewer::PanelColor() const {
+  const TSectionList& doc = *FSectionList;
+  return doc.Background != clNone ? doc.Background : ResolveColor(FBackground);
+}
+
 QImage TPaintPanel::PaintArea(const QRect& r, qreal dpr) {
   if (FViewer->DontDraw || FPainting || r.isEmpty()) return QImage();
   FPainting = true;

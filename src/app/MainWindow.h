@@ -99,7 +99,7 @@ class TForm1 : public QMainWindow {
   void ViewerPrintHTMLFooter(engine::THTMLViewer& Sender, engine::THTMLViewer& HFViewer, int NumPage, bool LastPage,
                              int& XL, int& XR, bool& StopPrinting);
   QPrintDialog* PrintDialog = nullptr;
-  QPageSetupDialog* PrinterSetupDialog = nullptr;
+  QPageSetupDialog* PrinterSetupDialog = nullptr;  // made when first shown
   // Shows a dialog and answers its result (QDialog::exec unless a test puts its own here).
   std::function<int(QDialog&)> ExecDialog;
   // The one-line input prompt: true when the user confirms, Value holding the text

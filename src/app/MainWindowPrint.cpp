@@ -41,8 +41,6 @@ void TForm1::CreatePrintCommands() {
   PrintDialog->setOptions(QAbstractPrintDialog::PrintPageRange);
   PrintDialog->setMinMax(1, INT_MAX);
   PrintDialog->setFromTo(1, 1);
-  PrinterSetupDialog = new QPageSetupDialog(&engine::ToolkitPrinter(), this);
-  PrinterSetupDialog->setObjectName("PrinterSetupDialog");
   ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
   InputQuery = [this](const QString& caption, const QString& prompt, QString& value) {
     bool ok = false;
@@ -81,6 +79,11 @@ void TForm1::Print1Click() {
 }
 
 void TForm1::PrinterSetupClick() {
+  // NB: made on first use: the dialog asks the print system about the printer as it is made.
+  if (!PrinterSetupDialog) {
+    PrinterSetupDialog = new QPageSetupDialog(&engine::ToolkitPrinter(), this);
+    PrinterSetupDialog->setObjectName("PrinterSetupDialog");
+  }
   // The printer and page chosen there are the toolkit printer's, which the next print uses.
   ExecDialog(*PrinterSetupDialog);
 }

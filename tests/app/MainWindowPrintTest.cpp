@@ -162,6 +162,24 @@ TEST_F(Form1PrintTest, HeadersAndFootersCarryTitleFileDateAndPageNumber) {
     EXPECT_NE(text.find("Page " + std::to_string(p + 1) + "|"), std::string::npos);
   }
   EXPECT_EQ(SheetText(2).find("Page 2|"), std::string::npos);
+  // The title and the date in the left cells, the file and the page number right-aligned in
+  // the right ones; the header above the document's first line.
+  struct TPlace { int x = -1, y = -1; };
+  auto place = [&](std::size_t sheet, const std::string& part) {
+    for (const std::string& t : Printer.Texts(sheet))
+      if (t.find(part) != std::string::npos) return TPlace{std::stoi(t), std::stoi(t.substr(t.find(',') + 1))};
+    return TPlace{};
+  };
+  const TPlace title = place(0, "Sales"), file = place(0, "report.htm"), date = place(0, today),
+               number = place(0, "Page 1"), first = place(0, "Line 1");
+  ASSERT_GE(title.x, 0);
+  ASSERT_GE(file.x, 0);
+  ASSERT_GE(date.x, 0);
+  ASSERT_GE(number.x, 0);
+  EXPECT_LT(title.x, file.x);
+  EXPECT_LT(date.x, number.x);
+  EXPECT_EQ(title.x, date.x);
+  EXPECT_LT(title.y, first.y);
 }
 
 TEST_F(Form1PrintTest, PrintWithoutADocumentDoesNothing) {

@@ -412,6 +412,22 @@ TEST_F(ViewerPrintTest, FormControlsArePrinted) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "typed"), texts.end());
 }
 
+// A picture is printed at its place on the page: 20 x 10 at the line's left, standing on
+// the baseline (13 below the line's top at 101), so its top is at 114 - 10.
+TEST_F(ViewerPrintTest, ImagesArePrinted) {
+  QImage pic(20, 10, QImage::Format_RGB32);
+  pic.fill(Qt::red);
+  ASSERT_TRUE(pic.save(Dir.path() + "/pic.png"));
+  Viewer->LoadFromFile(WriteFile("pic.htm", "<img src=\"pic.png\">L1"));
+  Viewer->Print(1, 9999);
+  ASSERT_EQ(Printer.Pages.size(), 1u);
+  const auto lines = Printer.DrawLines(0);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("StretchDraw 106,104,126,114 ", 0) == 0 && l.find("of 20x10") != std::string::npos;
+  })) << ::testing::PrintToString(lines);
+  EXPECT_EQ(Find(Printer, 0, "L1"), "126,114 L1");
+}
+
 TEST(BackgroundTiling, FirstTileAndEnd) {
   PtPositionRec rec{};
   auto pos = [](TBackgroundPosKind kind, int value, bool repeat) {
@@ -453,13 +469,13 @@ TEST(BackgroundTiling, FirstTileAndEnd) {
   }
 }
 
-// The toolkit's printer writing a PDF file: as many pages as the viewer laid out, and only
-// the range asked for.
+// The toolkit's printer writing a PDF file: as many pages as the viewer laid out, only the
+// range asked for, and no file for a range past the document's end.
 TEST_F(ViewerPrintTest, PrintsToAPdfFileThroughTheToolkitPrinter) {
   Viewer->SetFontSystem(nullptr);
   Viewer->LoadFromString(LongPage(150));
   struct Case { const char* name; int from, to; };
-  const Case cases[] = {{"all", 1, 9999}, {"two", 2, 3}};
+  const Case cases[] = {{"all", 1, 9999}, {"two", 2, 3}, {"past the end", 50, 60}};
   int all = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -472,6 +488,11 @@ TEST_F(ViewerPrintTest, PrintsToAPdfFileThroughTheToolkitPrinter) {
     Viewer->Print(c.from, c.to);
     SetCurrentPrinter(&Printer);
     QFile f(file);
+    if (c.from == 50) {
+      // Nothing to print: the job is cancelled and leaves no file.
+      EXPECT_FALSE(f.exists());
+      continue;
+    }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     ASSERT_TRUE(bytes.startsWith("%PDF"));

@@ -144,6 +144,12 @@ void THTMLViewer::SetFontSystem(TFontSystem* Fonts) {
 namespace {
 // A handler ended the job (AbortPrint): the page loop stops at once.
 struct TJobGone {};
+
+// Centimetres in device pixels at ppi, truncated toward zero (kept within a sheet's reach).
+int CmToPixels(double cm, int ppi) {
+  const double v = cm / 2.54 * ppi;
+  return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e7, 1e7));
+}
 }  // namespace
 
 // The state of one Print: the page geometry, the copy of the document, the header and footer
@@ -160,7 +166,7 @@ class THTMLViewer::TPrintRun {
     return Prn.Canvas();
   }
   void Setup();
-  // One page; returns the document Y where it ended.
+  // One page: the content, then its decorations when it is in the range.
   void PrintPage(int FromPage, int ToPage, bool& Done);
   void DrawBands(TCanvas& C);
   void Decorate(bool& Done);
@@ -230,12 +236,12 @@ void THTMLViewer::TPrintRun::Setup() {
   const int right = std::max(0, Prn.PhysicalWidth() - Prn.PageWidth() - left);
   const int bottom = std::max(0, Prn.PhysicalHeight() - Prn.PageHeight() - top);
   // The print area in device pixels, the margins truncated toward zero.
-  MLeftPrn = static_cast<int>(V.FPrintMarginLeft / 2.54 * P1) - left;
-  MRightPrn = static_cast<int>(V.FPrintMarginRight / 2.54 * P1) - right;
+  MLeftPrn = CmToPixels(V.FPrintMarginLeft, P1) - left;
+  MRightPrn = CmToPixels(V.FPrintMarginRight, P1) - right;
   WPrn = Prn.PageWidth() - (MLeftPrn + MRightPrn);
-  MTopPrn = static_cast<int>(V.FPrintMarginTop / 2.54 * P3) - top;
+  MTopPrn = CmToPixels(V.FPrintMarginTop, P3) - top;
   TopPixelsPrn = MTopPrn;
-  MBottomPrn = static_cast<int>(V.FPrintMarginBottom / 2.54 * P3) - bottom;
+  MBottomPrn = CmToPixels(V.FPrintMarginBottom, P3) - bottom;
   HPrn = Prn.PageHeight() - (MTopPrn + MBottomPrn);
   // The same in logical units.
   MLeft = MulDiv(MLeftPrn, P2, P1);
@@ -437,8 +443,8 @@ void THTMLViewer::TPrintRun::HTMLHeaderFooter(bool Header, bool& Done) {
 // difference and are shorter (or taller) by as much.
 void THTMLViewer::TPrintRun::MarginChanged() {
   const double delta = V.FPrintMarginTop - SavePrintMarginTop;
-  const int deltaPixelsPrn = static_cast<int>(delta / 2.54 * P3);
-  const int deltaPixels = static_cast<int>(delta / 2.54 * P2);
+  const int deltaPixelsPrn = CmToPixels(delta, P3);
+  const int deltaPixels = CmToPixels(delta, P2);
   TopPixels = OrigTopPixels + deltaPixels;
   TopPixelsPrn = OrigTopPixelsPrn + deltaPixelsPrn;
   HPrn = OrigHPrn - deltaPixelsPrn;
@@ -471,6 +477,7 @@ void THTMLViewer::Print(int FromPage, int ToPage) {
       else printer.EndDoc();
     }
     VWP = nullptr;
+    TablePartRec = nullptr;  // it belonged to a table of the copy
     if (FPage > 0) --FPage;
     FPrintMarginTop = savePrintMarginTop;
     run.Copy.reset();

@@ -227,6 +227,8 @@ TEST_F(ViewerPrintTest, CanvasHeaderAndFooterGetTheMarginBands) {
                     std::to_string(c.WindowOrg().Y));
     c.TextOut(0, 0, u"H");
   };
+  // An HTML header handler that loads nothing leaves an empty band.
+  Viewer->OnPrintHTMLHeader = [](THTMLViewer&, THTMLViewer&, int, bool, int&, int&, bool&) {};
   Viewer->OnPrintFooter = [&](THTMLViewer&, TCanvas& c, int page, int w, int h, bool&) {
     calls.push_back("foot " + std::to_string(page) + " " + std::to_string(w) + "x" + std::to_string(h) + " org " +
                     std::to_string(c.WindowOrg().Y));
@@ -236,6 +238,8 @@ TEST_F(ViewerPrintTest, CanvasHeaderAndFooterGetTheMarginBands) {
   // sheet below the print area (392 - 296), with logical Y 0 at the print area's bottom.
   EXPECT_EQ(calls, (std::vector<std::string>{"head 1 816x96 org 0", "foot 1 816x96 org -296", "head 2 816x96 org 0",
                                               "foot 2 816x96 org -296"}));
+  ASSERT_EQ(Printer.Pages.size(), 2u);
+  EXPECT_EQ(Words(OnPaper(Printer, 1)), (std::vector<std::string>{"L13", "L14", "H"}));
   // Drawn at the top-left of the sheet with the text aligned by its top: baseline 13.
   EXPECT_EQ(Find(Printer, 0, "H"), "0,13 H");
 }

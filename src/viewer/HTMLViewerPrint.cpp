@@ -467,13 +467,14 @@ void THTMLViewer::Print(int FromPage, int ToPage) {
   SetProcessing(true);
   const double savePrintMarginTop = FPrintMarginTop;
   // Whatever happens: the job is ended (or cancelled), the margin restored, the copy freed.
-  auto finish = [&](bool failed) {
+  auto finish = [&] {
     run.HeadViewer.reset();
     run.FootViewer.reset();
     // NB: a job in which no page from FromPage on was laid out printed nothing: it is
-    // cancelled rather than ended with a blank sheet. A job that failed is cancelled too.
+    // cancelled rather than ended with a blank sheet. One that failed on a later page keeps
+    // the pages finished before.
     if (printer.Printing() && VWP == &printer) {
-      if (failed || FPage - 1 < FromPage) printer.Abort();
+      if (FPage - 1 < FromPage) printer.Abort();
       else printer.EndDoc();
     }
     VWP = nullptr;
@@ -488,10 +489,10 @@ void THTMLViewer::Print(int FromPage, int ToPage) {
   } catch (const TJobGone&) {
     // AbortPrint from a handler: the job is already cancelled.
   } catch (...) {
-    finish(true);
+    finish();
     throw;
   }
-  finish(false);
+  finish();
 }
 
 void THTMLViewer::AbortPrint() {

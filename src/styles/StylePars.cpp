@@ -614,9 +614,27 @@ void TStyleParser::ParsePropertyStr(std::string_view propertyStr) {
   }
 }
 
+// The value without a closing "! important" marker. The marker gives the declaration no
+// extra weight here, but left in the value it spoils it: "color: #036 !important" would name
+// no colour at all, and the rule it should have overridden would stay in force.
+std::string_view WithoutImportant(std::string_view value) {
+  std::string_view v = Trim(value);
+  constexpr std::string_view kWord = "important";
+  if (v.size() <= kWord.size()) return value;
+  for (std::size_t i = 0; i < kWord.size(); ++i)
+    if (LowerAscii(v[v.size() - kWord.size() + i]) != kWord[i]) return value;
+  v.remove_suffix(kWord.size());
+  v = Trim(v);
+  if (v.empty() || v.back() != '!') return value;
+  v.remove_suffix(1);
+  return Trim(v);
+}
+
 // One declaration: a shorthand is expanded into its longhands, anything else goes to the
 // sink as it stands (with url(...) made absolute in a linked sheet).
 void TStyleParser::ProcessDeclaration(std::string_view name, std::string_view value1, std::string_view value) {
+  value1 = WithoutImportant(value1);
+  if (const std::string_view bare = WithoutImportant(value); bare.size() != value.size()) value = RemoveQuotesView(bare);
   ShortIndex index;
   if (!FindShorthand(name, index)) {
     if (!LinkPath.empty() && Contains(value, "url("))

@@ -199,7 +199,14 @@ TEST(StylePars, DeclarationBlocks) {
       {"/***/p/**/{color:red/* a ** b */}", {"p|color|red"}},
       {"P { COLOR : RED ; ; stray ; font-family: 'Arial' ; width=10PX }",
        {"p|color|red", "p|font-family|arial", "p|width|10px"}},
-      {"p { color: red !important }", {"p|color|red !important"}},
+      // An importance marker gives no weight here, but it is no part of the value either.
+      {"p { color: red !important }", {"p|color|red"}},
+      {"p { color: #0B1F33 ! IMPORTANT; x: y }", {"p|color|#0b1f33", "p|x|y"}},
+      {"p { font-family: 'Arial' !important }", {"p|font-family|arial"}},
+      {"p { margin: 1px 2px !important }",
+       {"p|margin-top|1px", "p|margin-right|2px", "p|margin-bottom|1px", "p|margin-left|2px"}},
+      {"p { x: a!important }", {"p|x|a"}},
+      {"p { x: unimportant; y: !importantly }", {"p|x|unimportant", "p|y|!importantly"}},
       {"p { content: 'a;b' }", {"p|content|'a"}},  // quotes do not protect ";"
       {"p { margin-top: 1px", {"p|margin-top|1px"}},  // the end of data ends the rule
       {"p { a: 1 } } h1 { b: 2 }", {"p|a|1", "h1|b|2"}},  // a stray "}" is passed over

@@ -73,6 +73,13 @@ std::function<void(THTMLViewer&, const std::string&, const std::string&, const s
     h(&s, rel, rev, href);
   };
 }
+std::function<void(THTMLViewer&, const std::string&, const std::string&, const std::string&)> ViewerMeta(
+    const TfvMetaEvent& h) {
+  if (!h) return nullptr;
+  return [h](THTMLViewer& s, const std::string& eq, const std::string& name, const std::string& content) {
+    h(&s, eq, name, content);
+  };
+}
 }  // namespace
 
 TFVBase::TFVBase(QWidget* parent) : QWidget(parent) {
@@ -239,7 +246,7 @@ void TFVBase::SetOnImageRequest(THTMLViewer::TImageRequestHandler Value) {
 }
 void TFVBase::SetOnMeta(TfvMetaEvent Value) {
   FOnMeta = std::move(Value);
-  ForEachViewer([&](THTMLViewer& v) { v.OnMeta = FOnMeta; });
+  ForEachViewer([&](THTMLViewer& v) { v.OnMeta = ViewerMeta(FOnMeta); });
 }
 void TFVBase::SetOnScript(TfvScriptEvent Value) {
   FOnScript = std::move(Value);
@@ -406,7 +413,7 @@ void TFVBase::CopySettingsTo(THTMLViewer& v) {
   v.SetOnBitmapRequest(FOnBitmapRequest);
   v.SetOnImageRequest(FOnImageRequest);
   v.OnLink = ViewerLink(FOnLink);
-  v.OnMeta = FOnMeta;
+  v.OnMeta = ViewerMeta(FOnMeta);
   v.OnRightClick = FOnRightClick;
   v.SetOnScript(ViewerScript(FOnScript));
   v.OnInclude = ViewerInclude(FOnInclude);

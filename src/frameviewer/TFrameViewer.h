@@ -75,8 +75,8 @@ using TStreamRequestedEvent = std::function<void(TFVBase& Sender, const std::str
 using TBufferRequestedEvent = std::function<void(TFVBase& Sender, const std::string& SRC, std::string& Buffer)>;
 using TStringsRequestedEvent = std::function<void(TFVBase& Sender, const std::string& SRC, std::string& Strings)>;
 using TFileRequestedEvent = std::function<void(TFVBase& Sender, const std::string& SRC, std::string& NewName)>;
-// Forwarded to every viewer unchanged (the viewer is the Sender).
-using TfvMetaEvent = std::function<void(THTMLViewer&, const std::string& HttpEq, const std::string& Name,
+// Raised by the viewers and, with no viewer (null Sender), by frameset documents as they are read.
+using TfvMetaEvent = std::function<void(THTMLViewer* Sender, const std::string& HttpEq, const std::string& Name,
                                         const std::string& Content)>;
 // Raised by the viewers and, with no viewer (null Sender), by frameset documents as they are read.
 using TfvLinkEvent =

@@ -158,6 +158,20 @@ TEST_F(FrameRefreshTest, APendingRefreshEndsWithANewLoadOrNavigation) {
   EXPECT_EQ(FV->History()[1], Path("c.htm"));
 }
 
+TEST_F(FrameRefreshTest, ARefreshDueWhileTheControlIsBusyWaitsForIt) {
+  WriteFile("b.htm", "<p>B</p>");
+  FV->LoadFromFile(RefreshPage("a.htm", "1; url=b.htm", "<p>A</p>"));
+  // Something keeps the control busy (a viewer printing, say) past the delay.
+  QWidget busy;
+  FV->CheckProcessing(busy, true);
+  ASSERT_TRUE(FV->Processing());
+  WaitPastDelays();
+  EXPECT_EQ(FV->GetCurrentFile(), Path("a.htm"));
+  EXPECT_TRUE(Pending(OnlyFrame()));
+  FV->CheckProcessing(busy, false);
+  EXPECT_TRUE(WaitFor([&] { return FV->GetCurrentFile() == Path("b.htm"); }));
+}
+
 TEST_F(FrameRefreshTest, AFreedControlTakesItsPendingRefreshWithIt) {
   WriteFile("b.htm", "<p>B</p>");
   FV->LoadFromFile(RefreshPage("a.htm", "1; url=b.htm", "<p>A</p>"));
@@ -194,6 +208,9 @@ TEST_F(FrameRefreshTest, AFramesetDocumentMovesOnAndReportsItsMetaWithoutAViewer
     EXPECT_EQ(metas[0].first, nullptr);
     EXPECT_EQ(metas[0].second, "Refresh:0;URL=next.htm");
     if (c.follow) {
+      // Reloading the frameset starts its timer again.
+      FV->Reload();
+      ASSERT_TRUE(FV->CurFrameSet()->RefreshTimer && FV->CurFrameSet()->RefreshTimer->isActive());
       ASSERT_TRUE(WaitFor([&] { return FV->GetCurrentFile() == Path("next.htm"); }));
       EXPECT_EQ(FV->History()[1], set);
     } else {
@@ -201,6 +218,16 @@ TEST_F(FrameRefreshTest, AFramesetDocumentMovesOnAndReportsItsMetaWithoutAViewer
       EXPECT_EQ(FV->GetCurrentFile(), set);
     }
   }
+}
+
+TEST_F(FrameRefreshTest, AFramesetsContentTypeGivesItsFramesTheirCharacterSet) {
+  WriteFile("left.htm", "<p>Left</p>");
+  FV->LoadFromFile(WriteFile("set.htm", "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                                        "</head><frameset cols=\"*,*\"><frame name=\"l\" src=\"left.htm\">"
+                                        "<frame name=\"r\" src=\"left.htm\"></frameset>"));
+  EXPECT_EQ(FV->CurFrameSet()->LocalCharSet, 204);  // the Cyrillic character set
+  EXPECT_EQ(Frame("l")->Viewer->CharSet(), 204);
+  EXPECT_EQ(Frame("r")->Viewer->CharSet(), 204);
 }
 
 TEST_F(FrameRefreshTest, AFrameWhoseDocumentIsAFramesetRefreshesThatFrameOnly) {

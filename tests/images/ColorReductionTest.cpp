@@ -158,20 +158,56 @@ TEST(ReduceColors, ExactColoursStayAndMidGreyBecomesAPatternOfNeighbouringGreys)
   EXPECT_EQ(Indices(*flat), std::vector<std::vector<int>>(16, std::vector<int>(16, 12)));
 }
 
-TEST(FloydSteinberg, LastPixelOfARowPassesItsErrorToTheFirstOfTheNext) {
-  // Row 0 is black, black, 120: the last pixel becomes black and errs by +120, 5/16 of it
-  // going below. Row 1 starts at its right end: 110 + (600 + 8) / 16 = 148 turns white,
-  // where 110 alone is black.
+TEST(FloydSteinberg, ErrorsReachTheRowBelowWithTheirWeightsAndTurnAtTheEnd) {
+  // Row 0 is 60, 0, 100 on black and white: all black, errors 60, 26 (0 + 428 / 16) and
+  // 111 (100 + 190 / 16). What the row below receives, in sixteenths:
+  //   column 0: 5 * 60 + 3 * 26 = 378
+  //   column 1: 1 * 60 + 5 * 26 + 3 * 111 = 523
+  //   column 2: 1 * 26 + 5 * 111 = 581 (the last pixel's share, stored when the row turns)
+  // Row 1 is scanned from the right: 92 + 589 / 16 = 128, white (error -127, 7 * -127 to the
+  // next); 150 + (523 - 889 + 8) / 16 = 150 - 22 = 128, white; 159 + (378 - 889 + 8) / 16 =
+  // 159 - 31 = 128, white. Each lands on 128 exactly: any other weight, or rounding the
+  // sixteenths down instead of toward zero, turns one of them black.
   const TPalette blackWhite{{0, 0, 0, 0}, {255, 255, 255, 0}};
   TFastColorLookup lookup(blackWhite);
   TFloydSteinbergEngine engine(3, lookup);
   std::uint8_t r, g, b;
-  for (const std::uint8_t v : {0, 0, 120}) EXPECT_EQ(engine.Dither(v, v, v, r, g, b), 0);
+  for (const std::uint8_t v : {60, 0, 100}) EXPECT_EQ(engine.Dither(v, v, v, r, g, b), 0) << int(v);
   engine.NextLine();
   ASSERT_EQ(engine.Column(), 2);
   ASSERT_EQ(engine.Direction(), -1);
-  EXPECT_EQ(engine.Dither(110, 110, 110, r, g, b), 1);
-  EXPECT_EQ(engine.Column(), 1);
+  for (const std::uint8_t v : {92, 150, 159}) {
+    EXPECT_EQ(engine.Dither(v, v, v, r, g, b), 1) << int(v);
+    EXPECT_EQ(r, 255);
+  }
+  EXPECT_EQ(engine.Column(), -1);  // the row is done
+  // Nearest colour alone leaves 92 black.
+  TDitherEngine nearest(3, lookup);
+  EXPECT_EQ(nearest.Dither(92, 92, 92, r, g, b), 0);
+}
+
+TEST(FloydSteinberg, TheNextPixelTakesSevenSixteenthsRounded) {
+  // Two pixels of a row on black and white; the first's error e adds (7e + 8) / 16, cut
+  // toward zero, to the second. Each second pixel lands on 128, white, where a slip in the
+  // weight or the rounding gives 127, black.
+  struct Case {
+    const char* name;
+    std::uint8_t first, second;
+  };
+  const Case cases[] = {
+      {"seven sixteenths", 16, 121},           // 121 + (112 + 8) / 16 = 121 + 7
+      {"rounded, not cut", 2, 127},            // 127 + (14 + 8) / 16 = 127 + 1
+      {"negative: toward zero", 200, 151},     // 151 + (-385 + 8) / 16 = 151 - 23
+  };
+  const TPalette blackWhite{{0, 0, 0, 0}, {255, 255, 255, 0}};
+  TFastColorLookup lookup(blackWhite);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFloydSteinbergEngine engine(2, lookup);
+    std::uint8_t r, g, b;
+    engine.Dither(c.first, c.first, c.first, r, g, b);
+    EXPECT_EQ(engine.Dither(c.second, c.second, c.second, r, g, b), 1);
+  }
 }
 
 TEST(ReduceColors, PaletteChoiceFollowsTheDisplayDepth) {

@@ -19,17 +19,10 @@ namespace engine {
 
 namespace {
 
-// "file#dest" split at the first "#"; the destination keeps its "#".
-void SplitDest(const std::string& name, std::string& file, std::string& dest) {
-  const auto h = name.find('#');
-  file = name.substr(0, h);
-  dest = h == std::string::npos ? std::string() : name.substr(h);
-}
-
 // Whether the file part of a name (without "#dest") is an existing file.
 bool FileExists(const std::string& name) {
   std::string file, dest;
-  SplitDest(name, file, dest);
+  SplitURL(name, file, dest);
   std::error_code ec;
   return !file.empty() && std::filesystem::is_regular_file(file, ec);
 }
@@ -89,7 +82,7 @@ void TfvFrame::RefreshTimerTimer() {
     else fv.LoadFromFileInternal(next);
   } else {
     std::string file, dest;
-    SplitDest(next, file, dest);
+    SplitURL(next, file, dest);
     frLoadFromFile(file, dest, true, true);
   }
 }
@@ -154,7 +147,7 @@ void TSubFrameSet::RefreshTimerTimer() {
   auto* frame = dynamic_cast<TfvFrame*>(parentWidget());
   if (!frame) return;
   std::string file, dest;
-  SplitDest(NextFile, file, dest);
+  SplitURL(NextFile, file, dest);
   frame->frLoadFromFile(file, dest, true, true);
 }
 

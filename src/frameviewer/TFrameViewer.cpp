@@ -21,17 +21,6 @@
 
 namespace engine {
 
-namespace {
-
-// "file#dest" split at the first "#"; the destination keeps its "#".
-void SplitURL(const std::string& src, std::string& file, std::string& dest) {
-  const auto i = src.find('#');
-  file = src.substr(0, i);
-  dest = i == std::string::npos ? std::string() : src.substr(i);
-}
-
-}  // namespace
-
 ThtmlViewerOptions MapFrameViewerOptions(TFrameViewerOptions Value) {
   static constexpr std::pair<fvOptionEnum, htOptionEnum> kMap[] = {
       {fvOverLinksActive, htOverLinksActive},     {fvNoLinkUnderline, htNoLinkUnderline},

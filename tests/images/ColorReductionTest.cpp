@@ -83,6 +83,24 @@ std::vector<std::vector<int>> Indices(const TBitmap& b) {
   return rows;
 }
 
+// The indices an engine gives a picture, scanning it as ReduceColors does; each row starts
+// where the engine says (left, then right).
+std::vector<std::vector<int>> Scan(TDitherEngine& engine, const TBitmap& picture) {
+  std::vector<std::vector<int>> rows(static_cast<std::size_t>(picture.Height()),
+                                     std::vector<int>(static_cast<std::size_t>(picture.Width()), -1));
+  for (int y = 0; y < picture.Height(); ++y) {
+    EXPECT_EQ(engine.Column(), y % 2 == 0 ? 0 : picture.Width() - 1) << y;
+    while (engine.Column() >= 0 && engine.Column() < picture.Width()) {
+      const int x = engine.Column();
+      const std::uint32_t p = picture.Line32(y)[x];
+      std::uint8_t r, g, b;
+      rows[y][x] = engine.Dither(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), r, g, b);
+    }
+    engine.NextLine();
+  }
+  return rows;
+}
+
 // A 4 x 4 horizontal gradient (32, 96, 160, 224 in every row) on black and white. Worked out
 // by hand: row 0 left to right gives black, black (96 + 14 = 110), white (160 + 48), white;
 // row 1 runs right to left and takes the errors passed down, so that its pixels at 160 and
@@ -95,33 +113,11 @@ TEST(FloydSteinberg, GradientIsDiffusedInSerpentineOrder) {
     for (int x = 0; x < 4; ++x) gradient.Line32(y)[x] = Grey(32 + 64 * static_cast<unsigned>(x));
   const TPalette blackWhite{{0, 0, 0, 0}, {255, 255, 255, 0}};
   TFastColorLookup lookup(blackWhite);
-  std::vector<std::vector<int>> dithered(4, std::vector<int>(4, -1));
   TFloydSteinbergEngine engine(4, lookup);
-  for (int y = 0; y < 4; ++y) {
-    EXPECT_EQ(engine.Column(), y % 2 == 0 ? 0 : 3) << y;
-    while (engine.Column() >= 0 && engine.Column() < 4) {
-      const int x = engine.Column();
-      std::uint8_t r, g, b;
-      const std::uint32_t p = gradient.Line32(y)[x];
-      dithered[y][x] = engine.Dither(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), r, g, b);
-    }
-    engine.NextLine();
-  }
   const std::vector<std::vector<int>> expected{{0, 0, 1, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
-  EXPECT_EQ(dithered, expected);
-
+  EXPECT_EQ(Scan(engine, gradient), expected);
   TDitherEngine nearest(4, lookup);
-  std::vector<std::vector<int>> plain(4, std::vector<int>(4, -1));
-  for (int y = 0; y < 4; ++y) {
-    while (nearest.Column() >= 0 && nearest.Column() < 4) {
-      const int x = nearest.Column();
-      std::uint8_t r, g, b;
-      const std::uint32_t p = gradient.Line32(y)[x];
-      plain[y][x] = nearest.Dither(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), r, g, b);
-    }
-    nearest.NextLine();
-  }
-  EXPECT_EQ(plain, std::vector<std::vector<int>>(4, {0, 0, 1, 1}));
+  EXPECT_EQ(Scan(nearest, gradient), std::vector<std::vector<int>>(4, {0, 0, 1, 1}));
 }
 
 TEST(ReduceColors, ExactColoursStayAndMidGreyBecomesAPatternOfNeighbouringGreys) {

@@ -62,6 +62,20 @@ TEST_F(FrameRefreshTest, APageMovesToTheNamedDocumentAfterItsDelay) {
   }
 }
 
+TEST_F(FrameRefreshTest, APageMovesOnAlsoWhenItsFrameGoesWithTheOldDocument) {
+  // Without a history the replaced document (and the frame whose timer fired) is freed by
+  // the load the timer started.
+  FV->SetHistoryMaxCount(0);
+  WriteFile("c.htm", "<title>C</title><p>C</p>");
+  WriteFile("b.htm", "<head><meta http-equiv=\"refresh\" content=\"0;url=c.htm\"></head><p>B</p>");
+  FV->LoadFromFile(RefreshPage("a.htm", "0;url=b.htm", "<p>A</p>"));
+  QPointer<TfvFrame> first = OnlyFrame();
+  ASSERT_TRUE(WaitFor([&] { return FV->GetCurrentFile() == Path("c.htm"); }));
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(FV->GetCurViewer(0)->Title(), "C");
+  EXPECT_TRUE(FV->History().empty());
+}
+
 TEST_F(FrameRefreshTest, APageWithoutAnAddressReloadsItselfInPlaceAgainAndAgain) {
   std::string lines;
   for (int i = 0; i < 80; ++i) lines += "<p>Line " + std::to_string(i) + "</p>";

@@ -394,6 +394,7 @@ void TFVBase::CopySettingsTo(THTMLViewer& v) {
   v.SetPrintMarginBottom(FPrintMarginBottom);
   v.SetPrintScale(FPrintScale);
   v.SetServerRoot(FServerRoot);
+  v.SetColorBits(ColorBits());
   // The frame viewer keeps the visited links of all its viewers.
   v.FrameOwner = this;
   v.OnHotSpotClick = [this](THTMLViewer& s, const std::string& url, bool& handled) { HotSpotClick(s, url, handled); };

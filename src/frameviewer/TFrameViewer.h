@@ -186,6 +186,11 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   void SetCharSet(int Value) { FCharset = Value; }
   bool Dither() const { return FDither; }
   void SetDither(bool Value) { FDither = Value; }
+  // --- Colour depth (FrameViewerDepth.cpp) ---
+  // Bits per pixel of the display, for every viewer and the shared image cache (8 or fewer:
+  // the palette path). Set it before loading: pictures already decoded keep their depth.
+  int ColorBits() const;
+  void SetColorBits(int Bits);
 
   // --- Events forwarded to every viewer (setters install them in every current viewer) ---
   void SetOnBitmapRequest(THTMLViewer::TBitmapRequestHandler Value);

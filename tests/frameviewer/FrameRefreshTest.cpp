@@ -1,12 +1,15 @@
 // Meta refresh in the frame viewer: pages and frameset documents that move on to another
 // document or reload themselves after their delay, frames refreshing alone, and what ends a
-// pending refresh. The refreshes fire from the Qt event loop; the tests wait for the document
+// pending refresh. Also the frame viewer on a palette display. The refreshes fire from the Qt event loop; the tests wait for the document
 // they expect (with a generous limit) and never look at the time it took.
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
+#include <set>
 
 #include "FrameViewerFixture.h"
+#include "platform/qt/QtBitmapReader.h"
 
 namespace engine {
 namespace {
@@ -261,6 +264,32 @@ TEST_F(FrameRefreshTest, AFrameWhoseDocumentIsAFramesetRefreshesThatFrameOnly) {
   EXPECT_EQ(FV->GetCurrentFile(), set);
   EXPECT_EQ(Shown(Frame("l")), Path("left.htm"));
   EXPECT_EQ(Frame("n")->frHistory[0], Path("after.htm"));
+}
+
+TEST_F(FrameViewerTest, FramesOnAPaletteDisplayShowDitheredPictures) {
+  UseQtBitmapReader();  // as the program does at start
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(qRgb(85, 140, 185));  // between the palette's levels
+  ASSERT_TRUE(picture.save(QString::fromStdString(Path("tint.bmp"))));
+  const std::string page = "<body bgcolor=white marginwidth=0 marginheight=0><img src=\"tint.bmp\"></body>";
+  WriteFile("a.htm", page);
+  WriteFile("b.htm", page);
+  FV->SetColorBits(8);
+  FV->LoadFromFile(WriteFile("set.htm", "<frameset cols=\"*,*\"><frame name=\"a\" src=\"a.htm\">"
+                                        "<frame name=\"b\" src=\"b.htm\"></frameset>"));
+  for (const char* name : {"a", "b"}) {
+    SCOPED_TRACE(name);
+    THTMLViewer* v = Frame(name)->Viewer;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->ColorBits(), 8);
+    const QImage painted = v->PaintPanel()->PaintArea(QRect(0, 0, 40, 40), 1.0);
+    std::set<QRgb> colours;
+    for (int y = 10; y < 30; ++y)
+      for (int x = 10; x < 30; ++x) colours.insert(painted.pixel(x, y) & 0xFFFFFF);
+    // A pattern of palette entries; the tint itself is not among them.
+    EXPECT_GE(colours.size(), 2u);
+    EXPECT_FALSE(colours.count(qRgb(85, 140, 185) & 0xFFFFFF));
+  }
 }
 
 }  // namespace

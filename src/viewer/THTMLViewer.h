@@ -38,6 +38,7 @@ class TQtFontSystem;
 class TSectionList;
 class TStringBitmapList;
 class THTMLViewer;
+class TClipboard;
 
 enum class THTMLFileType { HTMLType = 0, TextType = 1, ImgType = 2, OtherType = 3 };
 enum class THTMLBorderStyle { htFocused = 0, htNone = 1, htSingle = 2 };
@@ -368,6 +369,15 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   bool GetWordAtCursor(int X, int Y, int& St, int& En, std::u16string& AWord);
   std::u16string GetTextByIndices(int AStart, int ALast);
 
+  // --- Clipboard ---
+  // Puts the selection on the clipboard as plain text and as an HTML fragment of the source;
+  // nothing without a selection.
+  void CopyToClipboard();
+  // Where copies go: the system clipboard unless another one was set (borrowed; null: the
+  // system clipboard again).
+  TClipboard& Clipboard() const;
+  void SetClipboard(TClipboard* Value) { FClipboard = Value; }
+
   TFormData GetFormData();
   void SetFormData(const TFormData& List);
   bool IDDisplay(const std::string& ID);
@@ -425,6 +435,7 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   void ControlEnter(int documentY) override;
   void LinkEnter(int documentY) override;
   std::u16string HTMLExpandFilename(const std::u16string& name) const override;
+  void CopyTextToClipboard(const std::u16string& text) override;
 
   // --- TBuilderHost ---
   void SetReaderCodePage(int codePage) override { FCodePage = codePage; }
@@ -530,6 +541,8 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   void FocusChanged(QWidget* Now);
   bool FromDocumentControl() const;
   QMetaObject::Connection FFocusConnection;
+  // Clipboard
+  TClipboard* FClipboard = nullptr;  // borrowed; null: the system clipboard
 };
 
 }  // namespace engine

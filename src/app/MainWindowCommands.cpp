@@ -26,10 +26,13 @@
 #include "platform/CodePage.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtClipboard.h"
+#include "reader/HtmlUtils.h"
 
 namespace app {
 
 namespace {
+
+using engine::LowerAscii;
 
 // The destination of a link keeps its "#" and at most this many characters after it.
 constexpr std::size_t MaxDestinationLength = 255;
@@ -37,12 +40,6 @@ constexpr std::size_t MaxDestinationLength = 255;
 constexpr int WordHintDX = 20, WordHintDY = 15;
 // An included file is read up to the reader's allowance for all includes of a document.
 constexpr qint64 MaxIncludeFileBytes = qint64(16) << 20;
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 bool FileExists(const std::string& name) {
   const QFileInfo info(QFile::decodeName(name.c_str()));

@@ -7,6 +7,7 @@
 #include "layout/TSectionList.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtClipboard.h"
+#include "reader/HtmlUtils.h"
 #include "viewer/ClipboardHTML.h"
 #include "viewer/THTMLViewer.h"
 
@@ -21,13 +22,6 @@ constexpr std::string_view DocTypeLine =
 // The header's lines without the source line: "Version:1.0" and the four offsets of eight
 // digits, each with its line end.
 constexpr int FixedHeaderLength = 99;
-
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 // The HTML with a lower-cased copy beside it, for searches without regard to case; every
 // change is made to both.

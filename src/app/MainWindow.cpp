@@ -74,6 +74,7 @@ TForm1::TForm1(std::string programDir)
   CreateClientArea();
   CreatePrintCommands();
   CreateTray();
+  CreateViewerCommands();
 
   // Fixed size: the client area below the menu bar is 641 × 503.
   setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
@@ -115,12 +116,10 @@ void TForm1::CreateMenus() {
   Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   Edit1->addSeparator();
   SelectAll1 = Edit1->addAction("&Select All");
-  connect(Edit1, &QMenu::aboutToShow, this, [this] { Edit1Click(); });
 
   MenuItem7 = bar->addAction("&Settings");
   connect(MenuItem7, &QAction::triggered, this, [this] { MenuItem7Click(); });
   About1 = bar->addAction("&About");
-  // FIXME: "&About" waits for the about window.
 }
 
 void TForm1::CreateClientArea() {
@@ -294,10 +293,6 @@ void TForm1::Go(const std::string& address) {
 bool TForm1::HasActiveViewer() const { return FrameViewer->GetActiveViewer() != nullptr; }
 
 void TForm1::File1Click() { Print1->setEnabled(HasActiveViewer()); }
-
-void TForm1::Edit1Click() {
-  // FIXME: the Edit menu's commands and their states wait for the viewer commands.
-}
 
 void TForm1::Refresher() {
   // A keychain read waits in a local event loop, where a timer tick could call again.

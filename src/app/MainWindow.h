@@ -11,6 +11,7 @@
 
 #include "app/HttpClient.h"
 #include "app/PageFetch.h"
+#include "platform/Bitmap.h"
 
 class QAction;
 class QDialog;
@@ -27,13 +28,18 @@ class QTimer;
 
 namespace engine {
 class TFrameViewer;
+class TFormControlObj;
 class THTMLViewer;
+class TImageObj;
+struct TRightClickParameters;
 }
 
 namespace app {
 
+class TFindDialog;
 class TFormSettings;
 class TPopupNotifier;
+class TSubmitForm;
 
 class TForm1 : public QMainWindow {
  public:
@@ -110,6 +116,33 @@ class TForm1 : public QMainWindow {
   QString Panel2Caption() const;
   void SetPanel2Caption(const QString& text);
 
+  // --- Viewer commands: find, copy, select all, the right-click menu, image view, object
+  // clicks, include directives, form results, about ---
+  // The form-results window (borrowed; the window makes one of its own, as its child, when
+  // none is set).
+  void SetSubmitForm(TSubmitForm* form) { SubmitForm = form; }
+  TSubmitForm* GetSubmitForm();
+  void Find1Click();
+  void FindDialogFind();
+  void Copy1Click();
+  void SelectAll1Click();
+  void FrameViewerRightClick(engine::THTMLViewer& Sender, engine::TRightClickParameters& Parameters);
+  void ViewImageClick();
+  void CopyImagetoclipboardClick();
+  void FrameViewerObjectClick(engine::THTMLViewer& Sender, engine::TFormControlObj& Obj, const std::string& OnClick);
+  void FrameViewerInclude(const std::string& Command, const std::vector<std::string>& Params, std::string& IString);
+  void SubmitEvent(const std::string& Action, const std::string& Target, const std::string& EncType,
+                   const std::string& Method, const std::vector<std::string>& Results);
+  void About1Click();
+  engine::TImageObj* FoundObject = nullptr;  // the image at the last right click, or none
+  std::string NewWindowFile;                 // the linked document at the last right click
+  QMenu* PopupMenu;
+  QAction* ViewImage;
+  QAction* CopyImagetoclipboard;
+  QAction* OpenInNewWindow;
+  TFindDialog* FindDialog = nullptr;         // made on first use
+  QWidget* ClickWordHint = nullptr;          // the word under the mouse while the menu is open
+
   THttpClient& HttpClient() { return FHttp; }
   const std::string& ProgramFolder() const { return FProgramDir; }
 
@@ -162,6 +195,7 @@ class TForm1 : public QMainWindow {
   void CreateClientArea();
   void CreateTray();
   void CreatePrintCommands();
+  void CreateViewerCommands();
   void ShowSettings();
   void RestoreFromTray();
   bool HasActiveViewer() const;
@@ -180,6 +214,11 @@ class TForm1 : public QMainWindow {
   std::function<void()> FAfterDownload;
   // The pictures of the page last downloaded, by address: the viewer asks for them.
   std::map<std::string, std::string> FPictures;
+  // Viewer commands
+  TSubmitForm* SubmitForm = nullptr;  // borrowed, or a child window of this one
+  // FoundObject's picture, taken at the click: the object itself may go with its document
+  // while the menu is open (a refresh runs from the menu's event loop).
+  engine::TBitmap FFoundPicture;
 };
 
 }  // namespace app

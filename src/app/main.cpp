@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AboutForm2.h"
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/Autostart.h"
 #include "app/MainWindow.h"
 #include "app/SettingsForm.h"
 #include "app/StoreSettings.h"
+#include "app/SubmitForm.h"
 #include "platform/qt/QtBitmapReader.h"
 
 namespace {
@@ -55,7 +57,11 @@ int main(int argc, char* argv[]) {
   app::TForm1 form1(programDir);
   // Qt has taken its own options out of argv by now.
   form1.SetParams(std::vector<std::string>(argv + 1, argv + argc));
-  // FIXME: the about and form-results windows are created here, hidden, once they exist.
+  // The about and form-results windows are made hidden at start; every "&About" makes an
+  // about window of its own.
+  app::TAboutForm2 aboutForm2(&form1);
+  app::TSubmitForm submitForm(&form1);
+  form1.SetSubmitForm(&submitForm);
   app::TFormSettings formSettings(programDir, &form1);
   form1.SetFormSettings(&formSettings);
   form1.show();

@@ -4,7 +4,6 @@
 #include "frameviewer/TFrameViewer.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
@@ -683,9 +682,7 @@ void TFrameViewer::Print(int FromPage, int ToPage) {
 
 void TFrameViewer::CopyToClipboard() {
   THTMLViewer* v = GetActiveViewer();
-  if (!v || v->SelLength() == 0) return;
-  // FIXME: the selection goes as plain text only until the viewer copies its HTML fragment.
-  QApplication::clipboard()->setText(QString::fromStdU16String(v->SelText()));
+  if (v && v->SelLength() != 0) v->CopyToClipboard();
 }
 
 void TFrameViewer::SelectAll() {

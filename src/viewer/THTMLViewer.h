@@ -41,6 +41,7 @@ class TQtFontSystem;
 class TSectionList;
 class TStringBitmapList;
 class THTMLViewer;
+class TClipboard;
 
 enum class THTMLFileType { HTMLType = 0, TextType = 1, ImgType = 2, OtherType = 3 };
 enum class THTMLBorderStyle { htFocused = 0, htNone = 1, htSingle = 2 };
@@ -404,6 +405,15 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   bool GetWordAtCursor(int X, int Y, int& St, int& En, std::u16string& AWord);
   std::u16string GetTextByIndices(int AStart, int ALast);
 
+  // --- Clipboard ---
+  // Puts the selection on the clipboard as plain text and as an HTML fragment of the source;
+  // nothing without a selection.
+  void CopyToClipboard();
+  // Where copies go: the system clipboard unless another one was set (borrowed; null: the
+  // system clipboard again).
+  TClipboard& Clipboard() const;
+  void SetClipboard(TClipboard* Value) { FClipboard = Value; }
+
   TFormData GetFormData();
   void SetFormData(const TFormData& List);
   bool IDDisplay(const std::string& ID);
@@ -461,6 +471,7 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   void ControlEnter(int documentY) override;
   void LinkEnter(int documentY) override;
   std::u16string HTMLExpandFilename(const std::u16string& name) const override;
+  void CopyTextToClipboard(const std::u16string& text) override;
 
   // --- TBuilderHost ---
   void SetReaderCodePage(int codePage) override { FCodePage = codePage; }
@@ -573,6 +584,8 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   int FPage = 0;
   float FScaleX = 1.0f, FScaleY = 1.0f;
   TTablePartRec* TablePartRec = nullptr;  // the table being printed across pages (borrowed)
+  // Clipboard
+  TClipboard* FClipboard = nullptr;  // borrowed; null: the system clipboard
 };
 
 }  // namespace engine

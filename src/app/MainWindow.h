@@ -26,18 +26,22 @@ class QTimer;
 
 namespace engine {
 class TFrameViewer;
+}
+
 // Links and navigation
+namespace engine {
 class TFVBase;
 class THTMLViewer;
 class TTitleHint;
 enum class TProgressStage;
-}
+}  // namespace engine
 
 namespace app {
 
 class TFormSettings;
 class TPopupNotifier;
-class TLinkLauncher;
+
+class TLinkLauncher;  // links and navigation
 
 class TForm1 : public QMainWindow {
  public:
@@ -92,10 +96,6 @@ class TForm1 : public QMainWindow {
   void Exit1Click() { close(); }
   void Button1Click();
 
-  // Status panel caption (the link under the mouse).
-  QString Panel2Caption() const;
-  void SetPanel2Caption(const QString& text);
-
   // --- Links and navigation (MainWindowLinks.cpp) ---
   // The frame viewer's events.
   void HotSpotTargetClick(engine::TFVBase& Sender, const std::string& Target, const std::string& URL, bool& Handled);
@@ -123,6 +123,10 @@ class TForm1 : public QMainWindow {
   // Replaces what links hand to the desktop (tests); never null.
   void SetLauncher(std::unique_ptr<TLinkLauncher> launcher);
   TLinkLauncher& Launcher() const { return *FLauncher; }
+
+  // Status panel caption (the link under the mouse).
+  QString Panel2Caption() const;
+  void SetPanel2Caption(const QString& text);
 
   THttpClient& HttpClient() { return FHttp; }
   const std::string& ProgramFolder() const { return FProgramDir; }
@@ -188,14 +192,6 @@ class TForm1 : public QMainWindow {
   bool WaitForDownload(std::function<void()> action);
   void Go(const std::string& address);
 
-  std::string FProgramDir;
-  THttpClient FHttp;
-  bool FInRefresher = false;
-  std::vector<std::string> FParams;
-  TPageFetch FFetch;
-  std::function<void()> FAfterDownload;
-  // The pictures of the page last downloaded, by address: the viewer asks for them.
-  std::map<std::string, std::string> FPictures;
   // Links and navigation
   void ConnectFrameViewer();
   // The frame viewer outlives this window's members: its events must not reach them then.
@@ -204,6 +200,15 @@ class TForm1 : public QMainWindow {
   void StartNewInstance(const std::string& Param);
   std::unique_ptr<engine::TTitleHint> FHintWindow;
   std::unique_ptr<TLinkLauncher> FLauncher;
+
+  std::string FProgramDir;
+  THttpClient FHttp;
+  bool FInRefresher = false;
+  std::vector<std::string> FParams;
+  TPageFetch FFetch;
+  std::function<void()> FAfterDownload;
+  // The pictures of the page last downloaded, by address: the viewer asks for them.
+  std::map<std::string, std::string> FPictures;
 };
 
 }  // namespace app

@@ -13,8 +13,6 @@
 #include "app/PageFetch.h"
 
 class QAction;
-class QDragEnterEvent;
-class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -23,6 +21,8 @@ class QProgressBar;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
+class QDragEnterEvent;  // links and navigation
+class QDropEvent;
 
 namespace engine {
 class TFrameViewer;
@@ -96,6 +96,13 @@ class TForm1 : public QMainWindow {
   void Exit1Click() { close(); }
   void Button1Click();
 
+  // Status panel caption (the link under the mouse).
+  QString Panel2Caption() const;
+  void SetPanel2Caption(const QString& text);
+
+  THttpClient& HttpClient() { return FHttp; }
+  const std::string& ProgramFolder() const { return FProgramDir; }
+
   // --- Links and navigation (MainWindowLinks.cpp) ---
   // The frame viewer's events.
   void HotSpotTargetClick(engine::TFVBase& Sender, const std::string& Target, const std::string& URL, bool& Handled);
@@ -123,13 +130,6 @@ class TForm1 : public QMainWindow {
   // Replaces what links hand to the desktop (tests); never null.
   void SetLauncher(std::unique_ptr<TLinkLauncher> launcher);
   TLinkLauncher& Launcher() const { return *FLauncher; }
-
-  // Status panel caption (the link under the mouse).
-  QString Panel2Caption() const;
-  void SetPanel2Caption(const QString& text);
-
-  THttpClient& HttpClient() { return FHttp; }
-  const std::string& ProgramFolder() const { return FProgramDir; }
 
   // Main menu.
   QMenu* File1;

@@ -122,7 +122,8 @@ void TFrameViewer::GoFwd() {
 void TfvFrame::frSetHistoryIndex(int Value) {
   if (Value == frHistoryIndex || Value < 0 || Value >= static_cast<int>(frHistory.size())) return;
   TFrameViewer& fv = FrameViewer();
-  // FIXME: a pending META refresh of this frame is stopped here once frames follow refreshes.
+  // A refresh the page left asked for does not follow the user back or forward.
+  StopRefreshTimer();
   TfvPositionObj& leaving = *frPositionHistory[static_cast<std::size_t>(frHistoryIndex)];
   if (Viewer) {
     leaving.Pos = Viewer->Position();

@@ -3,6 +3,7 @@
 // button states, the history event and the visited links.
 
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 #include "FrameViewerFixture.h"
@@ -299,6 +300,30 @@ TEST_F(FrameHistoryTest, AVisitedLinkIsColouredWhenItsPageIsShownAgain) {
   EXPECT_FALSE(Only().SectionList().LinkList[0]->FVisited);
   FV->SetVisitedMaxCount(10);
   EXPECT_TRUE(FV->VisitedLinks().empty());
+}
+
+TEST_F(FrameHistoryTest, AFrameMovedThroughItsHistoryDropsTheRefreshItsPageAskedFor) {
+  FV->SetfvOptions(FV->fvOptions() | fvOpt(fvMetaRefresh));
+  WriteFile("inner.htm", "<p>Inner</p>");
+  WriteFile("later.htm", "<p>Later</p>");
+  WriteFile("nested.htm", "<frameset rows=\"*,*\"><frame src=\"inner.htm\"><frame src=\"inner.htm\"></frameset>");
+  WriteFile("nav.htm", "<p><a href=\"nested.htm\" target=\"main\">nested</a></p>");
+  WriteFile("wait.htm", "<html><head><meta http-equiv=\"refresh\" content=\"30; url=later.htm\"></head>"
+                        "<body><p>Waiting</p></body></html>");
+  FV->LoadFromFile(WriteFile("set.htm", "<frameset cols=\"*,*\"><frame name=\"nav\" src=\"nav.htm\">"
+                                        "<frame name=\"main\" src=\"wait.htm\"></frameset>"));
+  TfvFrame* main = Frame("main");
+  auto pending = [&] { return main->RefreshTimer && main->RefreshTimer->isActive(); };
+  ASSERT_TRUE(pending());
+  ClickText(*Frame("nav")->Viewer, 1);
+  ASSERT_NE(main->FrameSet, nullptr);
+  FV->GoBack();
+  ASSERT_EQ(Shown(main), Path("wait.htm"));
+  ASSERT_TRUE(pending());
+  // Forward to the nested frameset loads nothing, and the page's refresh goes with the page.
+  FV->GoFwd();
+  ASSERT_NE(main->FrameSet, nullptr);
+  EXPECT_FALSE(pending());
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TForm1::TForm1(std::string programDir)
   PopupNotifier1 = std::make_unique<TPopupNotifier>();
   CreateMenus();
   CreateClientArea();
+  CreatePrintCommands();
   CreateTray();
 
   // Fixed size: the client area below the menu bar is 641 × 503.
@@ -108,7 +109,6 @@ void TForm1::CreateMenus() {
   connect(File1, &QMenu::aboutToShow, this, [this] { File1Click(); });
   connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-  // FIXME: "Set PrintScale", "Printer Setup..." and "&Print..." wait for the printing commands.
 
   Edit1 = bar->addMenu("&Edit");
   Edit1->setObjectName("Edit1");

@@ -13,7 +13,10 @@
 #include "app/PageFetch.h"
 
 class QAction;
+class QDialog;
 class QFrame;
+class QPageSetupDialog;
+class QPrintDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -26,6 +29,7 @@ class QDropEvent;
 
 namespace engine {
 class TFrameViewer;
+class THTMLViewer;
 }
 
 // Links and navigation
@@ -95,6 +99,24 @@ class TForm1 : public QMainWindow {
   void MenuItem5Click() { close(); }
   void Exit1Click() { close(); }
   void Button1Click();
+
+  // Printing (MainWindowPrint.cpp): the File menu's print commands and the page header and
+  // footer, one line of HTML each made from HFText.
+  static const char HFText[];
+  void Print1Click();
+  void PrinterSetupClick();
+  void SetPrintScaleClick();
+  void ViewerPrintHTMLHeader(engine::THTMLViewer& Sender, engine::THTMLViewer& HFViewer, int NumPage, bool LastPage,
+                             int& XL, int& XR, bool& StopPrinting);
+  void ViewerPrintHTMLFooter(engine::THTMLViewer& Sender, engine::THTMLViewer& HFViewer, int NumPage, bool LastPage,
+                             int& XL, int& XR, bool& StopPrinting);
+  QPrintDialog* PrintDialog = nullptr;
+  QPageSetupDialog* PrinterSetupDialog = nullptr;  // made when first shown
+  // Shows a dialog and answers its result (QDialog::exec unless a test puts its own here).
+  std::function<int(QDialog&)> ExecDialog;
+  // The one-line input prompt: true when the user confirms, Value holding the text
+  // (QInputDialog unless a test puts its own here).
+  std::function<bool(const QString& Caption, const QString& Prompt, QString& Value)> InputQuery;
 
   // Status panel caption (the link under the mouse).
   QString Panel2Caption() const;
@@ -182,6 +204,7 @@ class TForm1 : public QMainWindow {
   void CreateMenus();
   void CreateClientArea();
   void CreateTray();
+  void CreatePrintCommands();
   void ShowSettings();
   void RestoreFromTray();
   bool HasActiveViewer() const;

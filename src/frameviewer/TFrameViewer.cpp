@@ -306,10 +306,23 @@ void TFVBase::SetOnLink(TfvLinkEvent Value) {
   ForEachViewer([&](THTMLViewer& v) { v.OnLink = ViewerLink(FOnLink); });
 }
 // FIXME: the viewer has no page header and footer events yet; these are kept for it.
-void TFVBase::SetOnPrintHeader(TfvPrintPageEvent Value) { FOnPrintHeader = std::move(Value); }
-void TFVBase::SetOnPrintFooter(TfvPrintPageEvent Value) { FOnPrintFooter = std::move(Value); }
-void TFVBase::SetOnPrintHTMLHeader(TfvPrintPageEvent Value) { FOnPrintHTMLHeader = std::move(Value); }
-void TFVBase::SetOnPrintHTMLFooter(TfvPrintPageEvent Value) { FOnPrintHTMLFooter = std::move(Value); }
+// Printing: the page decorations go to every viewer, as the other events do.
+void TFVBase::SetOnPrintHeader(TfvPagePrinted Value) {
+  FOnPrintHeader = std::move(Value);
+  ForEachViewer([&](THTMLViewer& v) { v.OnPrintHeader = FOnPrintHeader; });
+}
+void TFVBase::SetOnPrintFooter(TfvPagePrinted Value) {
+  FOnPrintFooter = std::move(Value);
+  ForEachViewer([&](THTMLViewer& v) { v.OnPrintFooter = FOnPrintFooter; });
+}
+void TFVBase::SetOnPrintHTMLHeader(TfvHtmlPagePrinted Value) {
+  FOnPrintHTMLHeader = std::move(Value);
+  ForEachViewer([&](THTMLViewer& v) { v.OnPrintHTMLHeader = FOnPrintHTMLHeader; });
+}
+void TFVBase::SetOnPrintHTMLFooter(TfvHtmlPagePrinted Value) {
+  FOnPrintHTMLFooter = std::move(Value);
+  ForEachViewer([&](THTMLViewer& v) { v.OnPrintHTMLFooter = FOnPrintHTMLFooter; });
+}
 void TFVBase::SetOnPanelCreate(THTMLViewer::TPanelCreateHandler Value) {
   FOnPanelCreate = std::move(Value);
   ForEachViewer([&](THTMLViewer& v) { v.SetOnPanelCreate(FOnPanelCreate); });
@@ -419,6 +432,11 @@ void TFVBase::CopySettingsTo(THTMLViewer& v) {
   v.SetOnPanelCreate(FOnPanelCreate);
   v.SetOnPanelDestroy(FOnPanelDestroy);
   v.SetOnPanelPrint(FOnPanelPrint);
+  // Printing: the page decorations.
+  v.OnPrintHeader = FOnPrintHeader;
+  v.OnPrintFooter = FOnPrintFooter;
+  v.OnPrintHTMLHeader = FOnPrintHTMLHeader;
+  v.OnPrintHTMLFooter = FOnPrintHTMLFooter;
   v.OnParseBegin = FOnParseBegin;
   v.OnParseEnd = FOnParseEnd;
   v.OnObjectTag = FOnObjectTag;
@@ -659,8 +677,9 @@ const std::vector<std::pair<std::string, THTMLViewer*>>& TFrameViewer::GetViewer
   return FViewerList;
 }
 
-// FIXME: the viewer has no printing entry yet; printing goes through it once it has.
-void TFrameViewer::Print(int, int) {}
+void TFrameViewer::Print(int FromPage, int ToPage) {
+  if (THTMLViewer* v = GetActiveViewer()) v->Print(FromPage, ToPage);
+}
 
 void TFrameViewer::CopyToClipboard() {
   THTMLViewer* v = GetActiveViewer();

@@ -94,8 +94,9 @@ using TfvRightClickEvent = std::function<void(THTMLViewer&, TRightClickParameter
 using TfvMouseDoubleEvent = std::function<void(THTMLViewer&, TMouseButton Button, unsigned Shift, int X, int Y)>;
 using TfvParseBeginEvent = std::function<void(THTMLViewer&, std::string& Source)>;
 using TfvParseEndEvent = std::function<void(THTMLViewer&)>;
-// Page header and footer of a printout: the viewer, the page number and whether it is the last.
-using TfvPrintPageEvent = std::function<void(THTMLViewer&, int NumPage, bool LastPage)>;
+// Page header and footer of a printout, raised by the printing viewer (see THTMLViewer).
+using TfvPagePrinted = THTMLViewer::TPagePrinted;
+using TfvHtmlPagePrinted = THTMLViewer::ThtmlPagePrinted;
 using TfvObjectTagEvent = TObjectTagEvent;
 // Sender: the viewer or the top frameset the drag is over (coordinates are the Sender's).
 using TfvDragDropEvent = std::function<void(QWidget& Sender, const TDragData& Data)>;
@@ -211,10 +212,10 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   void SetOnInclude(TfvIncludeEvent Value);
   void SetOnSoundRequest(TfvSoundEvent Value);
   void SetOnLink(TfvLinkEvent Value);
-  void SetOnPrintHeader(TfvPrintPageEvent Value);
-  void SetOnPrintFooter(TfvPrintPageEvent Value);
-  void SetOnPrintHTMLHeader(TfvPrintPageEvent Value);
-  void SetOnPrintHTMLFooter(TfvPrintPageEvent Value);
+  void SetOnPrintHeader(TfvPagePrinted Value);
+  void SetOnPrintFooter(TfvPagePrinted Value);
+  void SetOnPrintHTMLHeader(TfvHtmlPagePrinted Value);
+  void SetOnPrintHTMLFooter(TfvHtmlPagePrinted Value);
   void SetOnPanelCreate(THTMLViewer::TPanelCreateHandler Value);
   void SetOnPanelDestroy(THTMLViewer::TPanelEvent Value);
   void SetOnPanelPrint(THTMLViewer::TPanelPrintHandler Value);
@@ -317,7 +318,8 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   TfvIncludeEvent FOnInclude;
   TfvSoundEvent FOnSoundRequest;
   TfvLinkEvent FOnLink;
-  TfvPrintPageEvent FOnPrintHeader, FOnPrintFooter, FOnPrintHTMLHeader, FOnPrintHTMLFooter;
+  TfvPagePrinted FOnPrintHeader, FOnPrintFooter;
+  TfvHtmlPagePrinted FOnPrintHTMLHeader, FOnPrintHTMLFooter;
   THTMLViewer::TPanelCreateHandler FOnPanelCreate;
   THTMLViewer::TPanelEvent FOnPanelDestroy;
   THTMLViewer::TPanelPrintHandler FOnPanelPrint;

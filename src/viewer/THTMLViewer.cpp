@@ -31,6 +31,7 @@
 #include "reader/HtmlUtils.h"
 #include "reader/THtmlReader.h"
 #include "reader/UrlSubs.h"
+#include "viewer/Backgrounds.h"
 
 namespace engine {
 
@@ -1196,31 +1197,8 @@ void TPaintPanel::DoBackground(TCanvas& Canvas, const TRect& r) {
     iw = FViewer->HScrollBar()->property("documentMaximum").toInt();
     ih = std::max(FViewer->MaxVertical(), height());
   }
-  auto start = [](const PositionRec& p, bool horz, int iSize, int bSize, int off) {
-    switch (p.PosType) {
-      case TBackgroundPosKind::pTop:
-      case TBackgroundPosKind::pLeft: return -off;
-      case TBackgroundPosKind::pCenter: return iSize / 2 - bSize / 2 - off;
-      case TBackgroundPosKind::pBottom:
-      case TBackgroundPosKind::pRight: return iSize - bSize - off;
-      case TBackgroundPosKind::pPercent: return static_cast<int>((static_cast<long long>(iSize - bSize) * p.Value) / 100) - off;
-      default: return p.Value - off;
-    }
-    (void)horz;
-  };
-  auto tiling = [](const PositionRec& p, int& v, int bSize, int lo, int hi, int& v2) {
-    if (p.RepeatD) {
-      if (v < lo) v += ((lo - v) / bSize) * bSize;
-      else if (v > lo) v -= ((v - lo) / bSize) * bSize + bSize;
-      v2 = hi;
-    } else {
-      v2 = v;
-      if (v <= hi && v + bSize >= lo) v2 = v + 1;
-    }
-  };
-  int x = start(prec[0], true, iw, bw, xOff), y = start(prec[1], false, ih, bh, yOff), x2 = 0, y2 = 0;
-  tiling(prec[1], y, bh, r.Top, r.Bottom, y2);
-  tiling(prec[0], x, bw, r.Left, r.Right, x2);
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+  CalcBackgroundLocationAndTiling(prec, r, xOff, yOff, iw, ih, bw, bh, x, y, x2, y2);
   // NB: a one-pixel image is drawn as one enlarged copy, not as thousands of tiles.
   std::unique_ptr<TBitmap> bigImage, bigMask;
   const TBitmap* mask = doc.BackgroundMask;
@@ -1245,6 +1223,12 @@ void TPaintPanel::DoBackground(TCanvas& Canvas, const TRect& r) {
   } catch (const std::exception&) {
     // A picture that cannot be drawn leaves the background colour.
   }
+}
+
+// Printing: the colour the page background is printed in.
+TColor THTMLViewer::PanelColor() const {
+  const TSectionList& doc = *FSectionList;
+  return doc.Background != clNone ? doc.Background : ResolveColor(FBackground);
 }
 
 QImage TPaintPanel::PaintArea(const QRect& r, qreal dpr) {

@@ -31,6 +31,9 @@ namespace engine {
 
 class TCanvas;
 class TDocContext;
+class TFontSystem;
+class TPrinter;
+struct TTablePartRec;
 class TImageObj;
 class TFormControlObj;
 class TBitmap;
@@ -219,6 +222,39 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   // Include directives (<!--#command ...-->) while reading HTML.
   TIncludeHandler OnInclude;
   // OnObjectTag and OnhtStreamRequest are the builder host's own (TBuilderHost).
+
+  // --- Printing (HTMLViewerPrint.cpp) ---
+  // A page's plain decoration: the printer canvas, the page number, the page width and the
+  // height of the top (header) or bottom (footer) margin band, in logical units.
+  using TPagePrinted =
+      std::function<void(THTMLViewer&, TCanvas& Canvas, int NumPage, int W, int H, bool& StopPrinting)>;
+  // A page's HTML decoration: the handler loads the header or footer into HFViewer; XL and XR
+  // are the band's left and right limits in logical units.
+  using ThtmlPagePrinted = std::function<void(THTMLViewer&, THTMLViewer& HFViewer, int NumPage, bool LastPage,
+                                              int& XL, int& XR, bool& StopPrinting)>;
+  // Progress of a print job: 0 once at the start, then each page's number.
+  using TPageEvent = std::function<void(THTMLViewer&, int NumPage, bool& StopPrinting)>;
+  TPagePrinted OnPrintHeader, OnPrintFooter;
+  ThtmlPagePrinted OnPrintHTMLHeader, OnPrintHTMLFooter;
+  TPageEvent OnPageEvent;
+  // Prints pages FromPage..ToPage (1-based) of the document on the current printer (the
+  // program asks for 1..9999 for all pages). Nothing while the viewer is busy or empty.
+  void Print(int FromPage, int ToPage);
+  // Cancels a running print job; the print loop stops at the next page boundary.
+  void AbortPrint();
+  // A hidden viewer that renders an HTML page header or footer in this viewer's defaults.
+  std::unique_ptr<THTMLViewer> CreateHeaderFooter();
+  // The page being printed; after Print, the number of the last page laid out.
+  int PrintPage() const { return FPage; }
+  // The printer of a running job (null otherwise).
+  TPrinter* PrintJob() const { return VWP; }
+  // Paints this document's background on a printer area (logical units).
+  void DoBackground2(TCanvas& Canvas, int ALeft, int ATop, int AWidth, int AHeight, TColor AColor);
+  // The colour the paint panel is filled with: the document's background, else DefBackground.
+  TColor PanelColor() const;
+  // Lays documents out with Fonts (borrowed; null: the screen's fonts again) from the next
+  // load on: tests print with the fixed-advance fonts.
+  void SetFontSystem(TFontSystem* Fonts);
 
   // --- Properties ---
   bool ViewImages() const;
@@ -530,6 +566,13 @@ class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {
   void FocusChanged(QWidget* Now);
   bool FromDocumentControl() const;
   QMetaObject::Connection FFocusConnection;
+  // Printing (HTMLViewerPrint.cpp).
+  class TPrintRun;
+  friend class TPrintRun;
+  TPrinter* VWP = nullptr;                // the job's printer while Print runs
+  int FPage = 0;
+  float FScaleX = 1.0f, FScaleY = 1.0f;
+  TTablePartRec* TablePartRec = nullptr;  // the table being printed across pages (borrowed)
 };
 
 }  // namespace engine

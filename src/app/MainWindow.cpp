@@ -24,12 +24,14 @@
 #include "app/AccessToken.h"
 #include "app/Artwork.h"
 #include "app/Dashboard.h"
+#include "app/LinkLauncher.h"
 #include "app/PopupNotifier.h"
 #include "app/ProgramFiles.h"
 #include "app/SettingsForm.h"
 #include "app/StoreSettings.h"
 #include "platform/CodePage.h"
 #include "frameviewer/TFrameViewer.h"
+#include "viewer/TTitleHint.h"
 
 namespace app {
 
@@ -90,7 +92,8 @@ TForm1::TForm1(std::string programDir)
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// NB: out of line, where the hint window and the launcher are complete types.
+TForm1::~TForm1() { DisconnectFrameViewer(); }
 
 void TForm1::CreateMenus() {
   QMenuBar* bar = menuBar();
@@ -220,9 +223,9 @@ void TForm1::CreateTray() {
 void TForm1::FormCreate() {
   Refresher();
   FrameViewer->SetHistoryMaxCount(6);
-  // FIXME: the title hint window comes with the link handling; dropped files go to
-  // DropFiles then.
+  // Dropped files go to DropFiles; the title hint window and the frame viewer's events.
   setAcceptDrops(true);
+  ConnectFrameViewer();
 }
 
 void TForm1::FormShow() {

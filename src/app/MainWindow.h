@@ -25,6 +25,8 @@ class QProgressBar;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
+class QDragEnterEvent;  // links and navigation
+class QDropEvent;
 
 namespace engine {
 class TFrameViewer;
@@ -34,12 +36,22 @@ class TImageObj;
 struct TRightClickParameters;
 }
 
+// Links and navigation
+namespace engine {
+class TFVBase;
+class THTMLViewer;
+class TTitleHint;
+enum class TProgressStage;
+}  // namespace engine
+
 namespace app {
 
 class TFindDialog;
 class TFormSettings;
 class TPopupNotifier;
 class TSubmitForm;
+
+class TLinkLauncher;  // links and navigation
 
 class TForm1 : public QMainWindow {
  public:
@@ -146,6 +158,34 @@ class TForm1 : public QMainWindow {
   THttpClient& HttpClient() { return FHttp; }
   const std::string& ProgramFolder() const { return FProgramDir; }
 
+  // --- Links and navigation (MainWindowLinks.cpp) ---
+  // The frame viewer's events.
+  void HotSpotTargetClick(engine::TFVBase& Sender, const std::string& Target, const std::string& URL, bool& Handled);
+  void HotspotTargetChange(engine::THTMLViewer& Sender, const std::string& Target, const std::string& URL);
+  void WindowRequest(engine::TFVBase& Sender, const std::string& Target, const std::string& URL);
+  void HistoryChange(engine::TFVBase& Sender);
+  void ProcessingHandler(QWidget& Sender, bool ProcessingOn);
+  void FrameViewerProgress(engine::THTMLViewer& Sender, engine::TProgressStage Stage, int PercentDone);
+  void FrameViewerMouseMove(QWidget& Sender, unsigned Shift, int X, int Y);
+  // Background sounds are not played.
+  void SoundRequest(engine::THTMLViewer*, const std::string&, int, bool) {}
+  // The first of the files dropped on the window is shown.
+  void DropFiles(const std::vector<std::string>& Files);
+  void OpenInNewWindowClick();
+  void BackButtonClick();
+  void FwdButtonClick();
+  void ReloadClick();
+  void Timer1Timer();
+  // The title tool-tip goes away.
+  void CloseAll();
+  // The document "&Open in new window" opens (set by the right-click menu).
+  std::string NewWindowFile;
+  // The title tool-tip: its window, timer (Timer1), tick count and the viewer under the mouse.
+  engine::TTitleHint& HintWindow() const { return *FHintWindow; }
+  // Replaces what links hand to the desktop (tests); never null.
+  void SetLauncher(std::unique_ptr<TLinkLauncher> launcher);
+  TLinkLauncher& Launcher() const { return *FLauncher; }
+
   // Main menu.
   QMenu* File1;
   QAction* MenuItem1;     // "&Refresh"
@@ -189,6 +229,9 @@ class TForm1 : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Links and navigation: files dropped on the window.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateMenus();
@@ -205,6 +248,15 @@ class TForm1 : public QMainWindow {
   // nothing kept) when no download runs.
   bool WaitForDownload(std::function<void()> action);
   void Go(const std::string& address);
+
+  // Links and navigation
+  void ConnectFrameViewer();
+  // The frame viewer outlives this window's members: its events must not reach them then.
+  void DisconnectFrameViewer();
+  // The program's own executable started with one parameter (a second copy of the program).
+  void StartNewInstance(const std::string& Param);
+  std::unique_ptr<engine::TTitleHint> FHintWindow;
+  std::unique_ptr<TLinkLauncher> FLauncher;
 
   std::string FProgramDir;
   THttpClient FHttp;

@@ -119,6 +119,11 @@ class TfvFrame : public TFrameBase {
   // Records a new document or position in this frame's history.
   void frBumpHistory(const std::string& NewName, int NewPos, int OldPos, std::unique_ptr<TFormData> OldFormData);
   void frBumpHistory1(const std::string& NewName, int Pos);
+  // --- Going back and forward (FrameHistory.cpp) ---
+  // Shows entry Value of this frame's history again, with its position and form contents.
+  void frSetHistoryIndex(int Value);
+  // The only viewer shows FName (loaded when it shows another document) at APosition.
+  void ReloadFile(const std::string& FName, int APosition);
 
   // --- Meta refresh (FrameRefresh.cpp) ---
   QTimer* RefreshTimer = nullptr;  // one-shot, made on first use (a child of the frame)

@@ -420,6 +420,17 @@ class TFrameViewer : public TFVBase {
   TFrameSet* HistoryFrameSet(int I) const;
   const std::vector<int>& PositionHistory() const { return FPosition; }
 
+  // --- History: going back and forward (FrameHistory.cpp) ---
+  // Shows history entry Value again (0 is the newest); ignored while busy, outside the list
+  // or at the current entry.
+  void SetHistoryIndex(int Value);
+  // One step back or forward: the frames' own steps in the order they were taken, then the
+  // whole control's entries.
+  void GoBack();
+  void GoFwd();
+  bool GetBackButtonEnabled() const;
+  bool GetFwdButtonEnabled() const;
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
 

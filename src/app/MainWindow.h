@@ -178,8 +178,6 @@ class TForm1 : public QMainWindow {
   void Timer1Timer();
   // The title tool-tip goes away.
   void CloseAll();
-  // The document "&Open in new window" opens (set by the right-click menu).
-  std::string NewWindowFile;
   // The title tool-tip: its window, timer (Timer1), tick count and the viewer under the mouse.
   engine::TTitleHint& HintWindow() const { return *FHintWindow; }
   // Replaces what links hand to the desktop (tests); never null.

@@ -75,7 +75,7 @@ void TForm1::CreateViewerCommands() {
   OpenInNewWindow->setEnabled(false);
   connect(ViewImage, &QAction::triggered, this, [this] { ViewImageClick(); });
   connect(CopyImagetoclipboard, &QAction::triggered, this, [this] { CopyImagetoclipboardClick(); });
-  // FIXME: "&Open in new window" starts the new instance once the link handling is here.
+  connect(OpenInNewWindow, &QAction::triggered, this, [this] { OpenInNewWindowClick(); });
 
   using namespace engine;
   FrameViewer->SetOnRightClick(

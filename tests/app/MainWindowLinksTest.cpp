@@ -203,8 +203,10 @@ TEST_F(LinksTest, DocumentsForANewWindowStartASecondCopyOfTheProgram) {
   Click(Viewer(), 5);
   EXPECT_TRUE(Launched.empty());
   EXPECT_EQ(Form->FrameViewer->GetCurrentFile(), page);
+  // The right-click menu's "&Open in new window" opens the document the last right click set.
+  Launched.clear();
   Form->NewWindowFile = other;
-  Form->OpenInNewWindowClick();
+  Form->OpenInNewWindow->trigger();
   EXPECT_EQ(Launched, (std::vector<std::string>{"start " + self + " [" + other + "]"}));
 }
 

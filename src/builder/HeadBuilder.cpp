@@ -64,10 +64,14 @@ void THtmlBuilder::DoBase() {
 // content type may change the code page of what follows.
 void THtmlBuilder::DoMeta(bool SenderIsViewer) {
   const std::string httpEq = AttrValue(HttpEqSy), name = AttrValue(NameSy), content = AttrValue(ContentSy);
-  if (!R.IsUTF8 && SenderIsViewer && LowerAscii(httpEq) == "content-type" && PropStack.Count() > 0) {
+  // The short form <meta charset="utf-8"> names the character set as a content type would.
+  const std::string charsetName = AttrValue(CharsetSy);
+  const bool contentType = LowerAscii(httpEq) == "content-type" || (httpEq.empty() && !charsetName.empty());
+  if (!R.IsUTF8 && SenderIsViewer && contentType && PropStack.Count() > 0) {
+    const std::string named = LowerAscii(httpEq) == "content-type" ? content : "charset=" + charsetName;
     int charSet = 0;
-    if (R.TranslateCharset(content, charSet)) Top().AssignCharSet(charSet);
-    else if (LowerAscii(content).find("utf-8") != std::string::npos) Top().AssignUTF8();
+    if (R.TranslateCharset(named, charSet)) Top().AssignCharSet(charSet);
+    else if (LowerAscii(named).find("utf-8") != std::string::npos) Top().AssignUTF8();
     if (CallingObject) CallingObject->SetReaderCodePage(Top().CodePage);
   }
   if (MetaEvent) MetaEvent(httpEq, name, content);

@@ -29,4 +29,10 @@ std::string TrimmedName(const std::string& Name) {
 
 bool SameName(const std::string& A, const std::string& B) { return LowerAscii(A) == LowerAscii(B); }
 
+void SplitURL(const std::string& Src, std::string& File, std::string& Dest) {
+  const auto i = Src.find('#');
+  File = Src.substr(0, i);
+  Dest = i == std::string::npos ? std::string() : Src.substr(i);
+}
+
 }  // namespace engine

@@ -13,5 +13,7 @@ std::string FolderOf(const std::string& Name);
 std::string TrimmedName(const std::string& Name);
 // Names compared as the design compares them: without regard to ASCII case.
 bool SameName(const std::string& A, const std::string& B);
+// "file#dest" split at the first "#"; the destination keeps its "#".
+void SplitURL(const std::string& Src, std::string& File, std::string& Dest);
 
 }  // namespace engine

@@ -245,7 +245,8 @@ void TfvFrame::CreateViewer() {
   Viewer->OnProgress = fv.FOnProgress;
   if (fv.RequestEvent())
     Viewer->OnhtStreamRequest = [&fv](const std::string& src, std::string& stream) { return fv.DoURLRequest(src, stream); };
-  // FIXME: a META refresh of a frame's document is followed once the frame has its timer.
+  // Meta refresh: a document that asks for one is followed by this frame.
+  Viewer->OnMetaRefresh = [this](THTMLViewer& v, int delay, const std::string& url) { RefreshEvent(v, delay, url); };
   Viewer->setGeometry(contentsRect());
   Viewer->setFocusPolicy(Qt::StrongFocus);
   Viewer->lower();
@@ -280,7 +281,7 @@ TSubFrameSet* TfvFrame::LoadNestedFrameSet(const std::string& Name, bool FromStr
   set->show();
   try {
     const THeadInfo head = FrameParseString(FrameViewer(), set, FromString ? LoadStyleType::lsString : LoadStyleType::lsFile,
-                                            Name, Text, nullptr);
+                                            Name, Text, set->MetaHandler());
     ResolveTree(*set, head.Base);
     set->FBase = head.Base;
     set->FBaseTarget = head.BaseTarget;
@@ -289,6 +290,8 @@ TSubFrameSet* TfvFrame::LoadNestedFrameSet(const std::string& Name, bool FromStr
     set->CheckNoResize(lower, upper);
     set->InitializeDimensions(0, 0, set->width(), set->height());
     set->CalcSizes();
+    // Meta refresh: the nested frameset document asked for one.
+    if (set->FRefreshDelay > 0) set->SetRefreshTimer();
   } catch (...) {
     delete set;
     throw;
@@ -357,6 +360,7 @@ void TfvFrame::LoadFiles() {
 }
 
 void TfvFrame::UnloadFiles() {
+  StopRefreshTimer();
   if (FrameSet) FrameSet->UnloadFiles();
   if (Viewer) {
     ViewerPosition = Viewer->Position();
@@ -394,6 +398,7 @@ void TfvFrame::ReloadFiles(int APosition) {
 }
 
 void TfvFrame::frLoadFromFile(const std::string& FName, const std::string& Dest, bool Bump, bool Reload) {
+  StopRefreshTimer();
   const std::string oldSource = Source;
   const std::string newName = FName.empty() ? oldSource : FName;
   Source = newName;
@@ -655,10 +660,13 @@ void TSubFrameSet::LoadFiles() {
 
 void TSubFrameSet::ReloadFiles(int APosition) {
   for (TFrameBase* child : List) child->ReloadFiles(APosition);
+  // Meta refresh: the document asked for one and had it running.
+  if (FRefreshDelay > 0 && RefreshTimer) SetRefreshTimer();
   Unloaded = false;
 }
 
 void TSubFrameSet::UnloadFiles() {
+  StopRefreshTimer();
   for (TFrameBase* child : List) child->UnloadFiles();
   TFrameViewer& fv = FrameViewer();
   if (fv.FOnSoundRequest) fv.FOnSoundRequest(nullptr, "", 0, true);
@@ -710,6 +718,8 @@ void TSubFrameSet::AddFrameNames() {
 }
 
 void TSubFrameSet::LoadFromFile(const std::string& FName, const std::string& Dest) {
+  StopRefreshTimer();
+  FRefreshDelay = 0;
   Clear();
   TfvFrame* frame = AddFrame(nullptr, "");
   frame->Source = frame->OrigSource = FName;
@@ -895,9 +905,12 @@ void TFrameSet::LoadFromFile(const std::string& FName, const std::string& Dest) 
     text = rec.AString;
   }
   FCurrentFile = hooked ? FName : name;
+  // Meta refresh: the previous document's request ends here.
+  FRefreshDelay = 0;
+  StopRefreshTimer();
   const LoadStyleType style = fromString ? LoadStyleType::lsString : LoadStyleType::lsFile;
   if (!imageOrText && IsFrameString(style, name, text, &fv)) {
-    const THeadInfo head = FrameParseString(fv, this, style, name, text, nullptr);
+    const THeadInfo head = FrameParseString(fv, this, style, name, text, MetaHandler());
     FTitle = head.Title;
     ResolveTree(*this, head.Base);
     FBase = head.Base;
@@ -907,6 +920,8 @@ void TFrameSet::LoadFromFile(const std::string& FName, const std::string& Dest) 
     CalcSizes();
     bool lower = false, upper = false;
     CheckNoResize(lower, upper);
+    // Meta refresh: the frameset document asked for one.
+    if (FRefreshDelay > 0) SetRefreshTimer();
   } else {
     TfvFrame* frame = AddFrame(nullptr, "");
     frame->Source = frame->OrigSource = hooked ? FName : name;

@@ -18,6 +18,7 @@
 #include "viewer/THTMLViewer.h"
 
 class QMouseEvent;
+class QTimer;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -119,6 +120,15 @@ class TfvFrame : public TFrameBase {
   void frBumpHistory(const std::string& NewName, int NewPos, int OldPos, std::unique_ptr<TFormData> OldFormData);
   void frBumpHistory1(const std::string& NewName, int Pos);
 
+  // --- Meta refresh (FrameRefresh.cpp) ---
+  QTimer* RefreshTimer = nullptr;  // one-shot, made on first use (a child of the frame)
+  // The frame's viewer loaded a document that asks to be replaced by URL (empty: reloaded)
+  // after Delay seconds: NextFile is loaded when the timer fires.
+  void RefreshEvent(THTMLViewer& Sender, int Delay, const std::string& URL);
+  void RefreshTimerTimer();
+  // A pending refresh is dropped (a new load, a history move, unloading).
+  void StopRefreshTimer();
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -178,6 +188,19 @@ class TSubFrameSet : public TFrameBase, public TFrameSetBase {
   void UnloadFiles() override;
   void InitializeDimensions(int X, int Y, int Wid, int Ht) override;
 
+  // --- Meta refresh of a frameset document (FrameRefresh.cpp) ---
+  std::string FRefreshURL;        // after "url=", or the owning frame's source, or empty
+  int FRefreshDelay = 0;          // seconds; 0: no refresh asked for
+  QTimer* RefreshTimer = nullptr;  // one-shot, made on first use (a child of the frameset)
+  std::string NextFile;           // the local file loaded when the timer fires
+  // The reader's META handler while a frameset document is read into this frameset.
+  void HandleMeta(const std::string& HttpEq, const std::string& Name, const std::string& Content);
+  TMetaType MetaHandler();
+  // Starts the timer for FRefreshURL when that file exists.
+  void SetRefreshTimer();
+  virtual void RefreshTimerTimer();
+  void StopRefreshTimer();
+
   // The inner area the children share.
   QRect Inner() const;
   // The drag line (a thin widget over the frameset), for tests.
@@ -214,6 +237,8 @@ class TFrameSet : public TSubFrameSet {
   void EndFrameSet() override;
   void Clear() override;
   void CalcSizes() override;
+  // Meta refresh: loads NextFile as the frame viewer's new document.
+  void RefreshTimerTimer() override;
   // Drops the forward entries of every frame's history.
   void ClearForwards();
   void UpdateFrameList() override;

@@ -21,17 +21,6 @@
 
 namespace engine {
 
-namespace {
-
-// "file#dest" split at the first "#"; the destination keeps its "#".
-void SplitURL(const std::string& src, std::string& file, std::string& dest) {
-  const auto i = src.find('#');
-  file = src.substr(0, i);
-  dest = i == std::string::npos ? std::string() : src.substr(i);
-}
-
-}  // namespace
-
 ThtmlViewerOptions MapFrameViewerOptions(TFrameViewerOptions Value) {
   static constexpr std::pair<fvOptionEnum, htOptionEnum> kMap[] = {
       {fvOverLinksActive, htOverLinksActive},     {fvNoLinkUnderline, htNoLinkUnderline},
@@ -71,6 +60,13 @@ std::function<void(THTMLViewer&, const std::string&, const std::string&, const s
   if (!h) return nullptr;
   return [h](THTMLViewer& s, const std::string& rel, const std::string& rev, const std::string& href) {
     h(&s, rel, rev, href);
+  };
+}
+std::function<void(THTMLViewer&, const std::string&, const std::string&, const std::string&)> ViewerMeta(
+    const TfvMetaEvent& h) {
+  if (!h) return nullptr;
+  return [h](THTMLViewer& s, const std::string& eq, const std::string& name, const std::string& content) {
+    h(&s, eq, name, content);
   };
 }
 }  // namespace
@@ -239,7 +235,7 @@ void TFVBase::SetOnImageRequest(THTMLViewer::TImageRequestHandler Value) {
 }
 void TFVBase::SetOnMeta(TfvMetaEvent Value) {
   FOnMeta = std::move(Value);
-  ForEachViewer([&](THTMLViewer& v) { v.OnMeta = FOnMeta; });
+  ForEachViewer([&](THTMLViewer& v) { v.OnMeta = ViewerMeta(FOnMeta); });
 }
 void TFVBase::SetOnScript(TfvScriptEvent Value) {
   FOnScript = std::move(Value);
@@ -398,6 +394,7 @@ void TFVBase::CopySettingsTo(THTMLViewer& v) {
   v.SetPrintMarginBottom(FPrintMarginBottom);
   v.SetPrintScale(FPrintScale);
   v.SetServerRoot(FServerRoot);
+  v.SetColorBits(ColorBits());
   // The frame viewer keeps the visited links of all its viewers.
   v.FrameOwner = this;
   v.OnHotSpotClick = [this](THTMLViewer& s, const std::string& url, bool& handled) { HotSpotClick(s, url, handled); };
@@ -406,7 +403,7 @@ void TFVBase::CopySettingsTo(THTMLViewer& v) {
   v.SetOnBitmapRequest(FOnBitmapRequest);
   v.SetOnImageRequest(FOnImageRequest);
   v.OnLink = ViewerLink(FOnLink);
-  v.OnMeta = FOnMeta;
+  v.OnMeta = ViewerMeta(FOnMeta);
   v.OnRightClick = FOnRightClick;
   v.SetOnScript(ViewerScript(FOnScript));
   v.OnInclude = ViewerInclude(FOnInclude);

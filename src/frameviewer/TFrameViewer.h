@@ -75,8 +75,8 @@ using TStreamRequestedEvent = std::function<void(TFVBase& Sender, const std::str
 using TBufferRequestedEvent = std::function<void(TFVBase& Sender, const std::string& SRC, std::string& Buffer)>;
 using TStringsRequestedEvent = std::function<void(TFVBase& Sender, const std::string& SRC, std::string& Strings)>;
 using TFileRequestedEvent = std::function<void(TFVBase& Sender, const std::string& SRC, std::string& NewName)>;
-// Forwarded to every viewer unchanged (the viewer is the Sender).
-using TfvMetaEvent = std::function<void(THTMLViewer&, const std::string& HttpEq, const std::string& Name,
+// Raised by the viewers and, with no viewer (null Sender), by frameset documents as they are read.
+using TfvMetaEvent = std::function<void(THTMLViewer* Sender, const std::string& HttpEq, const std::string& Name,
                                         const std::string& Content)>;
 // Raised by the viewers and, with no viewer (null Sender), by frameset documents as they are read.
 using TfvLinkEvent =
@@ -186,6 +186,11 @@ class TFVBase : public QWidget, public TFrameViewerBase {
   void SetCharSet(int Value) { FCharset = Value; }
   bool Dither() const { return FDither; }
   void SetDither(bool Value) { FDither = Value; }
+  // --- Colour depth (FrameViewerDepth.cpp) ---
+  // Bits per pixel of the display, for every viewer and the shared image cache (8 or fewer:
+  // the palette path). Set it before loading: pictures already decoded keep their depth.
+  int ColorBits() const;
+  void SetColorBits(int Bits);
 
   // --- Events forwarded to every viewer (setters install them in every current viewer) ---
   void SetOnBitmapRequest(THTMLViewer::TBitmapRequestHandler Value);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "images/ColorReduction.h"
 #include "images/DisplayState.h"
 #include "images/ImageCodecs.h"
 #include "images/TGIFImage.h"
@@ -97,6 +98,32 @@ std::unique_ptr<TGraphic> GetImageAndMaskFromStream(const TDocContext& Context, 
   return GetBitmapAndMaskFromStream(Context, Stream, Transparent, Mask);
 }
 
+namespace {
+
+// A picture with an alpha channel loses it when its colours are reduced to a palette: its
+// transparent pixels (alpha below one half) go into the mask instead, added to a lower-left
+// mask when there is one, so that they stay transparent.
+void KeepTransparentPixels(const TBitmap& bmp, Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
+  if (bmp.PixelFormat() != TPixelFormat::pf32bit || bmp.Empty()) return;
+  const int w = bmp.Width(), h = bmp.Height();
+  auto alpha = std::make_unique<TBitmap>();
+  if (!alpha->SetSize(w, h, TPixelFormat::pf1bit)) return;
+  bool any = false;
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* in = bmp.Line32(y);
+    std::uint8_t* out = alpha->Line8(y);
+    for (int x = 0; x < w; ++x) {
+      out[x] = (in[x] >> 24) < 128 || (Mask && Mask->Line8(y)[x]);
+      any = any || out[x];
+    }
+  }
+  if (!any) return;
+  Mask = std::move(alpha);
+  if (Transparent != Transparency::LLCorner) Transparent = Transparency::TGif;
+}
+
+}  // namespace
+
 std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const TDocContext& Context, const std::string* Stream,
                                                     Transparency& Transparent, std::unique_ptr<TBitmap>& Mask) {
   Mask.reset();
@@ -119,6 +146,7 @@ std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const TDocContext& Context, 
       return nullptr;
   }
   if (Transparent == Transparency::LLCorner) Mask = GetImageMask(*bmp, false, 0);
+  if (DisplayState(Context).ColorBits <= 8) KeepTransparentPixels(*bmp, Transparent, Mask);
   return ConvertImage(Context, std::move(bmp));
 }
 
@@ -149,37 +177,6 @@ std::unique_ptr<TBitmap> GetImageMask(const TBitmap& Image, bool ColorValid, TCo
   return mask;
 }
 
-namespace {
-
-// The index of the palette entry nearest to an RGB colour (sum of channel differences).
-class TNearestColor {
- public:
-  explicit TNearestColor(const TPalette& palette) : FPalette(palette) { FCache.fill(-1); }
-  std::uint8_t Lookup(std::uint32_t argb) {
-    unsigned r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    unsigned key = (r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10);
-    if (FCache[key] >= 0) return static_cast<std::uint8_t>(FCache[key]);
-    int best = 0;
-    int bestDistance = 196608;
-    for (std::size_t i = 0; i < FPalette.size() && i < 256; ++i) {
-      const TPaletteEntry& e = FPalette[i];
-      int d = std::abs(int(e.peRed) - int(r)) + std::abs(int(e.peGreen) - int(g)) + std::abs(int(e.peBlue) - int(b));
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = static_cast<int>(i);
-      }
-    }
-    FCache[key] = static_cast<std::int16_t>(best);
-    return static_cast<std::uint8_t>(best);
-  }
-
- private:
-  const TPalette& FPalette;
-  std::array<std::int16_t, 32768> FCache;
-};
-
-}  // namespace
-
 std::unique_ptr<TBitmap> ConvertImage(const TDocContext& Context, std::unique_ptr<TBitmap> Bitmap) {
   if (!Bitmap) return nullptr;
   const TDisplayState display = DisplayState(Context);
@@ -188,18 +185,11 @@ std::unique_ptr<TBitmap> ConvertImage(const TDocContext& Context, std::unique_pt
     auto result = std::make_unique<TBitmap>(Bitmap->ToWide(TPixelFormat::pf24bit));
     return result->Empty() && !Bitmap->Empty() ? std::move(Bitmap) : std::move(result);
   }
-  std::shared_ptr<const TPalette> palette =
-      display.ThePalette ? display.ThePalette : std::make_shared<const TPalette>(SystemPalette());
+  // A picture already reduced for this display (a JPEG decoded onto the palette) stays.
+  const std::shared_ptr<const TPalette> palette = display.ColorBits < 8 ? Windows20Palette() : display.ThePalette;
   if (Bitmap->PixelFormat() == TPixelFormat::pf8bit && Bitmap->Palette() == palette) return Bitmap;
-  auto result = std::make_unique<TBitmap>();
-  if (!result->SetSize(Bitmap->Width(), Bitmap->Height(), TPixelFormat::pf8bit)) return Bitmap;
-  auto lookup = std::make_unique<TNearestColor>(*palette);
-  for (int y = 0; y < Bitmap->Height(); ++y) {
-    std::uint8_t* out = result->Line8(y);
-    for (int x = 0; x < Bitmap->Width(); ++x) out[x] = lookup->Lookup(Bitmap->PixelARGB(x, y));
-  }
-  result->SetPalette(palette);
-  return result;
+  std::unique_ptr<TBitmap> reduced = GetBitmap(Context, Bitmap.get());
+  return reduced ? std::move(reduced) : std::move(Bitmap);
 }
 
 int GetImageWidth(const TGraphic* Obj) {

@@ -35,8 +35,8 @@ std::unique_ptr<TBitmap> GetBitmapAndMaskFromStream(const TDocContext& Context, 
 std::unique_ptr<TBitmap> GetImageMask(const TBitmap& Image, bool ColorValid, TColor AColor);
 
 // Adapts a bitmap to the display: on true colour, 24 and 32 bits stay and others become 24
-// bits; on 8 bits or fewer, pixels are mapped to the display's palette.
-// FIXME: the palette mapping picks the nearest colour; dithering joins with colour reduction.
+// bits; on 8 bits or fewer, the colours are reduced to the display's palette with
+// Floyd-Steinberg dithering (GetBitmap, ColorReduction.h).
 std::unique_ptr<TBitmap> ConvertImage(const TDocContext& Context, std::unique_ptr<TBitmap> Bitmap);
 
 // Size of a bitmap, GIF or PNG image; EImageError for any other object.

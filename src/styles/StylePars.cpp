@@ -392,15 +392,43 @@ bool FeatureHolds(std::string_view feature, int width) {
   return name == "min-width" ? width >= number : width <= number;
 }
 
+// Whether one media query names no media type, only features: "(max-width: 600px)" or
+// "only (min-width: 40em) and (max-width: 60em)". Such a query is for every medium.
+bool OnlyFeatures(std::string_view one) {
+  bool feature = false;
+  std::string word;
+  const auto typeWord = [&word] {
+    const bool other = !word.empty() && word != "only" && word != "and";
+    word.clear();
+    return other;
+  };
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    const char c = one[i];
+    if (c == '(') {
+      if (typeWord()) return false;
+      const std::size_t close = one.find(')', i);
+      if (close == std::string_view::npos) return false;
+      feature = true;
+      i = close;
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (typeWord()) return false;
+    } else {
+      word.push_back(c);
+    }
+  }
+  return !typeWord() && feature;
+}
+
 // Whether a media query list, lower case, is for the screen: one of its queries names the
-// screen and every feature it tests holds.
-bool MediaForScreen(std::string_view query, int width) {
+// screen (or, when typeless is set, names no media type at all) and every feature it tests
+// holds.
+bool MediaForScreen(std::string_view query, int width, bool typeless) {
   std::size_t start = 0;
   while (start <= query.size()) {
     std::size_t comma = query.find(',', start);
     if (comma == std::string_view::npos) comma = query.size();
     const std::string_view one = query.substr(start, comma - start);
-    bool holds = one.find("screen") != std::string_view::npos;
+    bool holds = one.find("screen") != std::string_view::npos || (typeless && OnlyFeatures(one));
     for (std::size_t open = one.find('('); holds && open != std::string_view::npos; open = one.find('(', open + 1)) {
       const std::size_t close = one.find(')', open);
       holds = close != std::string_view::npos && FeatureHolds(one.substr(open + 1, close - open - 1), width);
@@ -411,8 +439,8 @@ bool MediaForScreen(std::string_view query, int width) {
   return false;
 }
 
-// An at-rule: blocks for the screen take effect, every other at-rule is passed over. A block
-// whose query also tests features ("screen and (min-width: 600px)", "(prefers-color-scheme:
+// An at-rule: blocks for the screen (and media blocks that name features but no media type)
+// take effect, every other at-rule is passed over. A block whose query also tests features ("screen and (min-width: 600px)", "(prefers-color-scheme:
 // dark)") takes effect only when they hold for the window the document is read for; applying
 // it regardless would paint a page with its phone or dark-theme rules over its ordinary ones.
 void TStyleParser::ReadAt() {
@@ -430,8 +458,12 @@ void TStyleParser::ReadAt() {
   if (LCh != '{') return;
   if (!FWork.empty() && FWork.back() == '{') FWork.pop_back();
   // Of a query that runs on and on only its end is read.
-  const std::string_view query = std::string_view(FWork).substr(FWork.size() > kLongestQuery ? FWork.size() - kLongestQuery : 0);
-  if (MediaForScreen(query, FRules ? FRules->MediaWidth() : 0)) {
+  std::string_view query = std::string_view(FWork).substr(FWork.size() > kLongestQuery ? FWork.size() - kLongestQuery : 0);
+  // Only a media block may name no media type; "@supports (display: grid)" is no such block.
+  const bool media = query.size() == FWork.size() && query.starts_with("media") &&
+                     (query.size() == 5 || query[5] == ' ' || query[5] == '(');
+  if (media) query.remove_prefix(5);
+  if (MediaForScreen(query, FRules ? FRules->MediaWidth() : 0, media)) {
     GetCh();
     SkipWhiteSpace();
     while (LCh != EofChar && LCh != '<' && LCh != '}') {
@@ -582,9 +614,27 @@ void TStyleParser::ParsePropertyStr(std::string_view propertyStr) {
   }
 }
 
+// The value without a closing "! important" marker. The marker gives the declaration no
+// extra weight here, but left in the value it spoils it: "color: #036 !important" would name
+// no colour at all, and the rule it should have overridden would stay in force.
+std::string_view WithoutImportant(std::string_view value) {
+  std::string_view v = Trim(value);
+  constexpr std::string_view kWord = "important";
+  if (v.size() <= kWord.size()) return value;
+  for (std::size_t i = 0; i < kWord.size(); ++i)
+    if (LowerAscii(v[v.size() - kWord.size() + i]) != kWord[i]) return value;
+  v.remove_suffix(kWord.size());
+  v = Trim(v);
+  if (v.empty() || v.back() != '!') return value;
+  v.remove_suffix(1);
+  return Trim(v);
+}
+
 // One declaration: a shorthand is expanded into its longhands, anything else goes to the
 // sink as it stands (with url(...) made absolute in a linked sheet).
 void TStyleParser::ProcessDeclaration(std::string_view name, std::string_view value1, std::string_view value) {
+  value1 = WithoutImportant(value1);
+  if (const std::string_view bare = WithoutImportant(value); bare.size() != value.size()) value = RemoveQuotesView(bare);
   ShortIndex index;
   if (!FindShorthand(name, index)) {
     if (!LinkPath.empty() && Contains(value, "url("))

@@ -136,6 +136,7 @@ int LengthConv(const TDocContext& context, std::u16string_view str, bool relativ
   else if (unit == u"%") v = n * base / 100;
   else if (unit == u"em") v = n * emSize;
   else if (unit == u"ex") v = n * exSize;
+  else if (unit == u"rem") v = n * context.DefPointSize * Ppi() / 72;  // the document's own font size
   else if (unit == u"pt") v = n * Ppi() / 72;
   else if (unit == u"in") v = n * Ppi();
   else if (unit == u"cm") v = n * Ppi() / 2.54;
@@ -165,6 +166,7 @@ double FontSizeInPoints(const TDocContext& context, std::u16string_view str, dou
   if (unit == u"pt") return n;
   if (unit == u"em") return oldSize * n;
   if (unit == u"ex") return oldSize * n / 2;
+  if (unit == u"rem") return DefPointSize * n;
   if (unit == u"%") return oldSize * n / 100;
   if (unit == u"in") return n * 72;
   if (unit == u"cm") return n * 72 / 2.54;

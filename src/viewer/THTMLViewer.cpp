@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "builder/MetaRefresh.h"
 #include "builder/THtmlBuilder.h"
 #include "images/ImageDraw.h"
 #include "images/ImageLoad.h"
@@ -422,16 +423,11 @@ void THTMLViewer::StopSound() {
 void THTMLViewer::MetaHandler(const std::string& HttpEq, const std::string& Name, const std::string& Content) {
   if (OnMeta) OnMeta(*this, HttpEq, Name, Content);
   if (!OnMetaRefresh || LowerAscii(HttpEq) != "refresh") return;
-  const auto semi = Content.find(';');
-  const std::string num = TrimBytes(Content.substr(0, semi));
-  int delay = -1;
-  if (!num.empty() && std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    delay = num.size() > 9 ? 999999999 : std::stoi(num);  // NB: an endless number waits "forever", never overflows
-  if (delay < 0) return;
-  if (delay == 0) delay = 1;
-  const std::string lower = LowerAscii(Content);
-  const auto u = lower.find("url=");
-  FRefreshURL = u == std::string::npos ? std::string() : Content.substr(u + 4);
+  int delay = 0;
+  bool hasURL = false;
+  std::string url;
+  if (!ReadMetaRefresh(Content, delay, hasURL, url)) return;
+  FRefreshURL = url;
   FRefreshDelay = delay;
 }
 

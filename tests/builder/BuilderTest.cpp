@@ -215,6 +215,37 @@ TEST(DocumentBuilder, MetaEventsAndContentType) {
   }
 }
 
+// <meta charset> names the code page of what follows, as a content type does; the title read
+// after it is decoded with that code page.
+TEST(DocumentBuilder, MetaCharsetAttribute) {
+  const struct {
+    const char* Name;
+    std::string Html;
+    int CodePage;
+    std::string Title;  // in the system code page
+  } cases[] = {
+      {"utf-8", "<meta charset=\"utf-8\" /><title>caf\xC3\xA9</title>x", 65001, "caf\xE9"},
+      {"upper case", "<META CHARSET=UTF-8><title>caf\xC3\xA9</title>x", 65001, "caf\xE9"},
+      {"windows-1251", "<meta charset=windows-1251><title>\xE0</title>x", 1251, "?"},
+      {"unknown set", "<meta charset=klingon><title>caf\xE9</title>x", 1252, "caf\xE9"},
+      {"empty", "<meta charset=\"\"><title>caf\xE9</title>x", 1252, "caf\xE9"},
+      {"http-equiv wins", "<meta http-equiv=content-type content=\"charset=windows-1251\" charset=utf-8>x", 1251,
+       ""},
+      {"UTF-8 mark wins", "\xEF\xBB\xBF<meta charset=windows-1251><title>caf\xC3\xA9</title>x", 65001,
+       "caf\xE9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestDocument d;
+    int metaCount = 0;
+    const THeadInfo head =
+        d.Build(c.Html, {}, {}, [&](const std::string&, const std::string&, const std::string&) { ++metaCount; });
+    EXPECT_EQ(metaCount, 1);
+    EXPECT_EQ(d.Host.CodePage == 0 ? 1252 : d.Host.CodePage, c.CodePage);
+    EXPECT_EQ(head.Title, c.Title);
+  }
+}
+
 // A linked sheet comes through the viewer's stream request, named by its expansion handler;
 // a LINK that is not a style sheet only raises the LINK event.
 TEST(DocumentBuilder, LinkedStyleSheets) {

@@ -293,8 +293,8 @@ TEST_F(FrameViewerTest, ViewerEventsReachTheFrameViewersHandlers) {
   WriteFile("meta.htm", "<head><meta name=\"shop\" content=\"open\"></head><p>A</p>");
   WriteFile("plain.htm", "<p>B</p>");
   std::vector<std::pair<THTMLViewer*, std::string>> metas;
-  FV->SetOnMeta([&](THTMLViewer& v, const std::string&, const std::string& name, const std::string& content) {
-    metas.emplace_back(&v, name + "=" + content);
+  FV->SetOnMeta([&](THTMLViewer* v, const std::string&, const std::string& name, const std::string& content) {
+    metas.emplace_back(v, name + "=" + content);
   });
   int parsed = 0;
   FV->SetOnParseEnd([&](THTMLViewer&) { ++parsed; });

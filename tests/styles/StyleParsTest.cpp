@@ -158,8 +158,18 @@ TEST(StylePars, MediaWidthFeatures) {
       {"screen and (min-width: 50%)", 800, false},   // a unit that names no width
       {"screen and (orientation: landscape)", 800, false},
       {"print and (min-width: 600px)", 800, false},
-      {"(min-width: 600px)", 800, false},            // no screen named
       {"print, screen and (max-width: 900px)", 800, true},
+      // A query of features alone is for every medium, the screen among them.
+      {"(min-width: 600px)", 800, true},
+      {"(min-width: 600px)", 599, false},
+      {"(max-width: 1023px)", 800, true},
+      {"(min-width:600px) and (max-width:700px)", 800, false},
+      {"(max-width: 600px), print", 800, false},
+      {"(max-width: 900px), print", 800, true},
+      {"(prefers-reduced-motion: reduce)", 800, false},
+      {"(max-width: 900px", 800, false},              // never closed
+      {"not print", 800, false},
+      {"tv and (max-width: 900px)", 800, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.query) + " at " + std::to_string(c.width));
@@ -167,6 +177,15 @@ TEST(StylePars, MediaWidthFeatures) {
     sink.Width = c.width;
     DoStyleText(sink, std::string("@media ") + c.query + " { p { x: y } } h1 { x: z }", "", true);
     EXPECT_EQ(Rules(sink), c.applies ? (Lines{"p|x|y", "h1|x|z"}) : (Lines{"h1|x|z"}));
+  }
+  // Other at-rules that test features are no media blocks.
+  for (const char* css : {"@supports (min-width: 1px) { p { x: y } } h1 { x: z }",
+                          "@container (min-width: 1px) { p { x: y } } h1 { x: z }"}) {
+    SCOPED_TRACE(css);
+    TRecordingRuleSink sink;
+    sink.Width = 800;
+    DoStyleText(sink, css, "", true);
+    EXPECT_EQ(Rules(sink), Lines{"h1|x|z"});
   }
 }
 
@@ -180,7 +199,14 @@ TEST(StylePars, DeclarationBlocks) {
       {"/***/p/**/{color:red/* a ** b */}", {"p|color|red"}},
       {"P { COLOR : RED ; ; stray ; font-family: 'Arial' ; width=10PX }",
        {"p|color|red", "p|font-family|arial", "p|width|10px"}},
-      {"p { color: red !important }", {"p|color|red !important"}},
+      // An importance marker gives no weight here, but it is no part of the value either.
+      {"p { color: red !important }", {"p|color|red"}},
+      {"p { color: #0B1F33 ! IMPORTANT; x: y }", {"p|color|#0b1f33", "p|x|y"}},
+      {"p { font-family: 'Arial' !important }", {"p|font-family|arial"}},
+      {"p { margin: 1px 2px !important }",
+       {"p|margin-top|1px", "p|margin-right|2px", "p|margin-bottom|1px", "p|margin-left|2px"}},
+      {"p { x: a!important }", {"p|x|a"}},
+      {"p { x: unimportant; y: !importantly }", {"p|x|unimportant", "p|y|!importantly"}},
       {"p { content: 'a;b' }", {"p|content|'a"}},  // quotes do not protect ";"
       {"p { margin-top: 1px", {"p|margin-top|1px"}},  // the end of data ends the rule
       {"p { a: 1 } } h1 { b: 2 }", {"p|a|1", "h1|b|2"}},  // a stray "}" is passed over

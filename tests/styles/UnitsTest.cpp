@@ -26,6 +26,7 @@ TEST(LengthConv, EveryUnitAndItsBase) {
       {"millimetres", u"25.4mm", false, 0, 16, 8, -1, 96},
       {"picas", u"1pc", false, 0, 16, 8, -1, 16},
       {"pixels", u"7px", false, 0, 16, 8, -1, 7},
+      {"rem: the document's font size, not the element's", u"1.5rem", false, 0, 40, 20, -1, 24},
       {"leading fraction", u".5em", false, 0, 16, 8, -1, 8},
       {"negative", u"-3px", false, 0, 16, 8, -1, -3},
       {"spaces around", u"  3 px ", false, 0, 16, 8, -1, 3},
@@ -58,6 +59,8 @@ TEST(LengthConv, FollowsThePixelsPerInch) {
   context.Fonts.Ppi = 120;
   EXPECT_EQ(LengthConv(context, u"1in", false, 0, 0, 0, 0), 120);
   EXPECT_EQ(LengthConv(context, u"12pt", false, 0, 0, 0, 0), 20);
+  context.DefPointSize = 9;
+  EXPECT_EQ(LengthConv(context, u"2rem", false, 0, 0, 0, 0), 30);
 }
 
 TEST(FontSizeConv, UnitsAndKeywords) {
@@ -70,6 +73,7 @@ TEST(FontSizeConv, UnitsAndKeywords) {
       {"bare number is pixels", u"16", 10, 12},
       {"points", u"10pt", 20, 10},
       {"em", u"2em", 10, 20},
+      {"rem is of the document's size", u"1.5rem", 10, 18},
       {"ex is half an em", u"2ex", 10, 10},
       {"inch", u"1in", 10, 72},
       {"centimetres", u"2.54cm", 10, 72},

@@ -303,6 +303,8 @@ TEST_F(ViewerTest, MetaRefreshIsRaisedAfterTheLoad) {
       {"zero delay", "0; URL=Next.htm", 1, "Next.htm"},
       {"delay only", "7", 7, ""},
       {"not a number", "soon; url=x.htm", -1, ""},
+      {"address as written", "2;url= 'Odd Name.htm'", 2, " 'Odd Name.htm'"},
+      {"an endless number", "99999999999", 2147483647, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

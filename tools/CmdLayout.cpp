@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -187,6 +189,23 @@ int RunRender(const std::vector<std::string>& args) {
 // The page the sweep is working on, for the watchdog's message.
 const char* SweepCurrent = nullptr;
 int SweepLimit = 5;
+// A page is timed by the processor time it takes, so that a busy machine does not make it
+// slow; a page stuck without working (waiting on something) is stopped by the clock on the
+// wall after this many times the limit.
+constexpr int SweepWallFactor = 12;
+
+double ProcessMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void ArmSweepWatchdog(int seconds) {
+  itimerval cpu{};
+  cpu.it_value.tv_sec = seconds;
+  setitimer(ITIMER_PROF, &cpu, nullptr);
+  alarm(static_cast<unsigned>(seconds * SweepWallFactor));
+}
 
 extern "C" void SweepTimeOut(int) {
   // Only async-signal-safe calls here: the page may be stuck anywhere.
@@ -201,9 +220,10 @@ extern "C" void SweepTimeOut(int) {
 // sweep [--limit S] [--widths W,W...] FILE...: each page is read, built, laid out and painted
 // at each width with the system fonts; one line a page on stdout, written before the next page
 // begins ("begin FILE" first, so that a crash is known by the page that caused it):
-//   ok MS FILE        ms: the whole page at all widths
+//   ok MS CPU FILE    milliseconds of the whole page at all widths: on the clock, of processor
 //   fail FILE: MESSAGE
-//   timeout FILE      the page took more than S seconds (5); the sweep stops there
+//   timeout FILE      the page took more than S seconds of processor time (5), or twelve
+//                     times that on the clock; the sweep stops there
 int RunSweep(const std::vector<std::string>& args) {
   std::vector<int> widths{800, 200};
   std::vector<std::string> files;
@@ -230,12 +250,14 @@ int RunSweep(const std::vector<std::string>& args) {
   if (files.empty()) return UsageError("missing FILE (usage: sweep [--limit S] [--widths W,W...] FILE...)");
   Application();
   std::signal(SIGALRM, SweepTimeOut);
+  std::signal(SIGPROF, SweepTimeOut);
   for (const std::string& file : files) {
     std::printf("begin %s\n", file.c_str());
     std::fflush(stdout);
     SweepCurrent = file.c_str();
-    alarm(static_cast<unsigned>(SweepLimit));
+    ArmSweepWatchdog(SweepLimit);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessMilliseconds();
     std::string message;
     bool good = true;
     for (const int width : widths) {
@@ -254,10 +276,11 @@ int RunSweep(const std::vector<std::string>& args) {
       }
       PaintDocument(screen, doc, width, height, 20000);
     }
-    alarm(0);
+    ArmSweepWatchdog(0);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const double cpu = ProcessMilliseconds() - cpuStart;
     if (good)
-      std::printf("ok %.1f %s\n", took.count(), file.c_str());
+      std::printf("ok %.1f %.1f %s\n", took.count(), cpu, file.c_str());
     else
       std::printf("fail %s: %s\n", file.c_str(), message.c_str());
     std::fflush(stdout);
@@ -285,7 +308,8 @@ const TToolCommandRegistration sweepRegistration({
     "sweep",
     "[--limit S] [--widths W,W...] FILE...",
     "read, build, lay out and paint each FILE at each width (800,200) with the system fonts;\n"
-    "             prints \"ok MS FILE\", \"fail FILE: MESSAGE\" or \"timeout FILE\" (after S seconds, 5)",
+    "             prints \"ok MS CPU FILE\", \"fail FILE: MESSAGE\" or \"timeout FILE\" (after S seconds of\n"
+    "             processor time, 5)",
     RunSweep,
 });
 

@@ -14,28 +14,62 @@ void IndentManagerBasic::Clear() {
 }
 
 void IndentManagerBasic::Forget(TEdgeIndex& index, std::size_t from) {
+  if (from == 0) index.Known = false;
   if (index.Synced <= from) return;
   index.Synced = from;
   index.Reach.resize(from);
+  index.FloatBottom.resize(from);
   std::erase_if(index.Open, [from](std::size_t i) { return i >= from; });
 }
 
-template <class Fn>
-void IndentManagerBasic::ForEachBelow(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index, int y,
-                                      Fn&& fn) const {
-  if (index.Synced > list.size()) Forget(index, 0);
+void IndentManagerBasic::Sync(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index) {
+  if (index.Synced > list.size() || index.LastCount > list.size()) {
+    Forget(index, 0);
+    index.Known = false;
+  }
+  constexpr int None = std::numeric_limits<int>::min();
   for (std::size_t i = index.Synced; i < list.size(); ++i) {
     const IndentRec& r = *list[i];
-    int reach = i > 0 ? index.Reach[i - 1] : std::numeric_limits<int>::min();
-    if (r.YB >= IndentRecBottom) index.Open.push_back(i);
-    else reach = std::max(reach, r.YB);
+    int reach = i > 0 ? index.Reach[i - 1] : None;
+    int bottom = i > 0 ? index.FloatBottom[i - 1] : None;
+    if (IsFloat(r)) reach = std::max(reach, r.YB);
+    else index.Open.push_back(i);
+    if (r.ID == nullptr) bottom = std::max(bottom, r.YB);
     index.Reach.push_back(reach);
+    index.FloatBottom.push_back(bottom);
   }
   index.Synced = list.size();
-  for (std::size_t i : index.Open) fn(*list[i]);
-  // Records before the first whose reach passes y all ended at or above it.
-  auto first = std::upper_bound(index.Reach.begin(), index.Reach.end(), y);
-  for (auto i = static_cast<std::size_t>(first - index.Reach.begin()); i < list.size(); ++i) fn(*list[i]);
+}
+
+const IndentManagerBasic::TAtY& IndentManagerBasic::FloatsAt(const std::vector<std::unique_ptr<IndentRec>>& list,
+                                                              TEdgeIndex& index, int y) {
+  Sync(list, index);
+  std::size_t from = index.LastCount;
+  if (!index.Known || index.LastY != y) {
+    // Floats before the first whose reach passes y all ended at or above it.
+    from = static_cast<std::size_t>(std::upper_bound(index.Reach.begin(), index.Reach.end(), y) - index.Reach.begin());
+    index.Last = TAtY{};
+    index.Last.NextBottom = std::numeric_limits<int>::max();
+  }
+  TAtY& at = index.Last;
+  for (std::size_t i = from; i < list.size(); ++i) {
+    const IndentRec& r = *list[i];
+    if (!IsFloat(r) || r.YB <= y) continue;
+    at.NextBottom = std::min(at.NextBottom, r.YB);
+    if (r.YT > y) continue;
+    at.MaxX = at.AnyX ? std::max(at.MaxX, r.X) : r.X;
+    at.MinX = at.AnyX ? std::min(at.MinX, r.X) : r.X;
+    at.AnyX = true;
+  }
+  index.Known = true;
+  index.LastY = y;
+  index.LastCount = list.size();
+  return at;
+}
+
+int IndentManagerBasic::LowestOfNoBlock(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index) {
+  Sync(list, index);
+  return index.FloatBottom.empty() ? std::numeric_limits<int>::min() : index.FloatBottom.back();
 }
 
 void IndentManagerBasic::Reset(int left, int right) {
@@ -49,56 +83,51 @@ bool IndentManagerBasic::Applies(const IndentRec& r, int y) const {
 }
 
 int IndentManagerBasic::LeftIndent(int y) const {
-  int x = 0;
-  bool any = false;
-  ForEachBelow(L, FLeftIndex, y, [&](const IndentRec& r) {
+  const TAtY& floats = FloatsAt(L, FLeftIndex, y);
+  bool any = floats.AnyX;
+  int x = any ? floats.MaxX : 0;
+  for (std::size_t i : FLeftIndex.Open) {
+    const IndentRec& r = *L[i];
     if (Applies(r, y) && (!any || r.X > x)) {
       x = r.X;
       any = true;
     }
-  });
+  }
   return x + LfEdge;
 }
 
 int IndentManagerBasic::RightSide(int y) const {
-  bool any = false;
-  int x = 0;
-  ForEachBelow(R, FRightIndex, y, [&](const IndentRec& r) {
+  const TAtY& floats = FloatsAt(R, FRightIndex, y);
+  bool any = floats.AnyX;
+  int x = any ? floats.MinX : 0;
+  for (std::size_t i : FRightIndex.Open) {
+    const IndentRec& r = *R[i];
     if (Applies(r, y) && (!any || r.X < x)) {
       x = r.X;
       any = true;
     }
-  });
+  }
   return any ? x + LfEdge : RtEdge;
 }
 
 int IndentManagerBasic::ImageBottom() const {
-  int bottom = 0;
-  for (const auto* list : {&L, &R})
-    for (const auto& r : *list)
-      if (r->ID == nullptr) bottom = std::max(bottom, r->YB);
-  return bottom;
+  return std::max({0, LowestOfNoBlock(L, FLeftIndex), LowestOfNoBlock(R, FRightIndex)});
 }
 
 void IndentManagerBasic::GetClearY(int& cl, int& cr) const {
-  auto lowest = [](const std::vector<std::unique_ptr<IndentRec>>& list) {
-    int bottom = -1;
-    for (const auto& r : list)
-      if (r->ID == nullptr) bottom = std::max(bottom, r->YB);
-    return bottom + 1;
-  };
-  cl = lowest(L);
-  cr = lowest(R);
+  cl = std::max(-1, LowestOfNoBlock(L, FLeftIndex)) + 1;
+  cr = std::max(-1, LowestOfNoBlock(R, FRightIndex)) + 1;
 }
 
 int IndentManagerBasic::GetNextWiderY(int y) const {
   // A float ending below y is where the span on its side can widen; edges of blocks stay
   // until freed, so only floats count.
-  auto nextBottom = [this, y](const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index) {
-    int best = std::numeric_limits<int>::max();
-    ForEachBelow(list, index, y, [&](const IndentRec& r) {
+  auto nextBottom = [y](const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index) {
+    int best = FloatsAt(list, index, y).NextBottom;
+    for (std::size_t i : index.Open) {
+      const IndentRec& r = *list[i];
       if (r.ID == nullptr && r.YB > y) best = std::min(best, r.YB);
-    });
+    }
     return best == std::numeric_limits<int>::max() ? y : best;
   };
   int cl = nextBottom(L, FLeftIndex);
@@ -118,18 +147,28 @@ int IndentManagerBasic::SetRightIndent(int x, int y) {
   return static_cast<int>(R.size()) - 1;
 }
 
+// The record at i goes. The answer kept for the last y stays good when it was not a float (the
+// edge of a block, the usual case): it held only floats.
+void IndentManagerBasic::Removed(TEdgeIndex& index, std::size_t i, bool wasFloat) {
+  if (index.Known && i < index.LastCount) {
+    if (wasFloat) index.Known = false;
+    else --index.LastCount;
+  }
+  Forget(index, i);
+}
+
 // NB: freeing removes the record, so later indices move down by one; blocks free their edges
 // in the reverse order of setting them. An index that is no longer there is ignored.
 void IndentManagerBasic::FreeLeftIndentRec(int i) {
   if (i < 0 || i >= static_cast<int>(L.size())) return;
+  Removed(FLeftIndex, static_cast<std::size_t>(i), IsFloat(*L[i]));
   L.erase(L.begin() + i);
-  Forget(FLeftIndex, static_cast<std::size_t>(i));
 }
 
 void IndentManagerBasic::FreeRightIndentRec(int i) {
   if (i < 0 || i >= static_cast<int>(R.size())) return;
+  Removed(FRightIndex, static_cast<std::size_t>(i), IsFloat(*R[i]));
   R.erase(R.begin() + i);
-  Forget(FRightIndex, static_cast<std::size_t>(i));
 }
 
 void IndentManager::Update(int y, TFloatingBox& box) {

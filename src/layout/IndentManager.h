@@ -81,19 +81,35 @@ class IndentManagerBasic {
   bool Applies(const IndentRec& r, int y) const;
 
  private:
+  // What the answers for one y come from, over the floats of one side (records with a bottom
+  // and no owner block).
+  struct TAtY {
+    bool AnyX = false;  // some float holds at y
+    int MaxX = 0;       // the rightmost and leftmost edge of those
+    int MinX = 0;
+    int NextBottom = 0;  // the highest bottom below y (INT_MAX when none)
+  };
   // What lets a question about one y skip the floats that ended above it: every record is
   // kept, so that the indices handed out stay valid, and a page of thousands of floats would
-  // otherwise be searched whole for every line.
+  // otherwise be searched whole for every line. Floats that do not fit beside each other
+  // still stand side by side at one y (they overflow the span), so the answer for the last y
+  // asked is kept too and only the records added since are looked at when it is asked again.
   struct TEdgeIndex {
-    std::vector<int> Reach;       // Reach[i]: the lowest bottom among the bounded records 0..i
-    std::vector<std::size_t> Open;  // records without a bottom (the edges of blocks and cells)
-    std::size_t Synced = 0;       // records indexed so far
+    std::vector<int> Reach;         // Reach[i]: the lowest bottom among the floats 0..i
+    std::vector<int> FloatBottom;   // FloatBottom[i]: the same among every record of no block 0..i
+    std::vector<std::size_t> Open;  // the other records (the edges of blocks and cells)
+    std::size_t Synced = 0;         // records indexed so far
+    bool Known = false;             // Last holds the answer for LastY over records 0..LastCount-1
+    int LastY = 0;
+    std::size_t LastCount = 0;
+    TAtY Last;
   };
-  // Calls fn with every record of list that may hold at y: all with a bottom below y, and
-  // perhaps some others (fn may see a record twice).
-  template <class Fn>
-  void ForEachBelow(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index, int y, Fn&& fn) const;
+  static bool IsFloat(const IndentRec& r) { return r.ID == nullptr && r.YB < IndentRecBottom; }
+  static void Sync(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index);
+  static const TAtY& FloatsAt(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index, int y);
+  static int LowestOfNoBlock(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index);
   static void Forget(TEdgeIndex& index, std::size_t from);
+  static void Removed(TEdgeIndex& index, std::size_t i, bool wasFloat);
   mutable TEdgeIndex FLeftIndex, FRightIndex;
 };
 

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/Utf16.h"
@@ -39,26 +42,29 @@ void TCharCollection::Concat(const TCharCollection& t) {
 
 namespace {
 
-// The 256 characters of a single-byte code page, made once per code page with the platform's
-// conversion; nullptr for multibyte code pages (UTF-8 and the double-byte ones).
+// The 256 characters of a single-byte code page, made with the platform's conversion;
+// nullptr for multibyte code pages (UTF-8 and the double-byte ones). The tables are built
+// whole on first use and never change after, so that documents read on other threads (the
+// dashboard's picture scan) share them safely.
 const std::array<char16_t, 256>* SingleByteChars(int codePage) {
-  if (codePage == CP_UTF8 || codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950) return nullptr;
-  struct TEntry {
-    int CodePage;
-    std::array<char16_t, 256> Chars;
-  };
-  static std::vector<std::unique_ptr<TEntry>> tables;
-  for (const auto& e : tables)
-    if (e->CodePage == codePage) return &e->Chars;
-  auto e = std::make_unique<TEntry>();
-  e->CodePage = codePage;
-  std::string all(256, '\0');
-  for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
-  std::u16string w = MultiByteToWide(codePage, all);
-  if (w.size() != 256) return nullptr;
-  std::copy(w.begin(), w.end(), e->Chars.begin());
-  tables.push_back(std::move(e));
-  return &tables.back()->Chars;
+  using TChars = std::array<char16_t, 256>;
+  static const std::vector<std::pair<int, TChars>> tables = [] {
+    std::vector<std::pair<int, TChars>> all;
+    std::string bytes(256, '\0');
+    for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
+    for (int cp : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 28592}) {
+      std::u16string w = MultiByteToWide(cp, bytes);
+      if (w.size() != 256) continue;  // not one character a byte after all
+      all.emplace_back(cp, TChars{});
+      std::copy(w.begin(), w.end(), all.back().second.begin());
+    }
+    return all;
+  }();
+  // Any other number converts as the ANSI code page.
+  if (codePage == CP_ACP || !IsSupportedCodePage(codePage)) codePage = AnsiCodePage;
+  for (const auto& [cp, chars] : tables)
+    if (cp == codePage) return &chars;
+  return nullptr;
 }
 
 // Where a run of bytes may be cut so that both parts convert apart exactly as they do

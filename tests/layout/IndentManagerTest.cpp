@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -212,26 +213,54 @@ TEST(IndentManager, BlockEdgesLastUntilFreedAndClearForgetsEverything) {
 // The answers for a y come from the records that hold there, whatever came before: the same
 // as a search through every record, over a random mix of floats at rising and falling y,
 // block edges set and freed (out of order too) and blocks switched.
-TEST(IndentManager, AnswersMatchASearchOfEveryRecord) {
-  auto brute = [](const IndentManager& m, int y, int& left, int& right, int& wider) {
-    auto applies = [&](const IndentRec& r) { return r.YT <= y && y < r.YB && (r.ID == nullptr || r.ID == m.CurrentID); };
-    int lx = 0, rx = 0;
-    bool anyL = false, anyR = false;
-    for (const auto& r : m.L)
-      if (applies(*r) && (!anyL || r->X > lx)) lx = r->X, anyL = true;
-    for (const auto& r : m.R)
-      if (applies(*r) && (!anyR || r->X < rx)) rx = r->X, anyR = true;
-    left = lx + m.LfEdge;
-    right = anyR ? rx + m.LfEdge : m.RtEdge;
-    auto next = [y](const std::vector<std::unique_ptr<IndentRec>>& list) {
-      int best = -1;
-      for (const auto& r : list)
-        if (r->ID == nullptr && r->YB > y && (best < 0 || r->YB < best)) best = r->YB;
-      return best < 0 ? y : best;
-    };
-    int cl = next(m.L), cr = next(m.R);
-    wider = cl == y ? cr : cr == y ? cl : std::min(cl, cr);
+// Every answer of the manager for y, found by looking at every record.
+struct TAnswers {
+  int Left = 0, Right = 0, Wider = 0, ClearLeft = 0, ClearRight = 0, ImageBottom = 0;
+};
+TAnswers SearchEveryRecord(const IndentManager& m, int y) {
+  auto applies = [&](const IndentRec& r) { return r.YT <= y && y < r.YB && (r.ID == nullptr || r.ID == m.CurrentID); };
+  int lx = 0, rx = 0;
+  bool anyL = false, anyR = false;
+  for (const auto& r : m.L)
+    if (applies(*r) && (!anyL || r->X > lx)) lx = r->X, anyL = true;
+  for (const auto& r : m.R)
+    if (applies(*r) && (!anyR || r->X < rx)) rx = r->X, anyR = true;
+  TAnswers a;
+  a.Left = lx + m.LfEdge;
+  a.Right = anyR ? rx + m.LfEdge : m.RtEdge;
+  auto next = [y](const std::vector<std::unique_ptr<IndentRec>>& list) {
+    int best = -1;
+    for (const auto& r : list)
+      if (r->ID == nullptr && r->YB > y && (best < 0 || r->YB < best)) best = r->YB;
+    return best < 0 ? y : best;
   };
+  int cl = next(m.L), cr = next(m.R);
+  a.Wider = cl == y ? cr : cr == y ? cl : std::min(cl, cr);
+  auto lowest = [](const std::vector<std::unique_ptr<IndentRec>>& list) {
+    int bottom = -1;
+    for (const auto& r : list)
+      if (r->ID == nullptr) bottom = std::max(bottom, r->YB);
+    return bottom;
+  };
+  a.ClearLeft = lowest(m.L) + 1;
+  a.ClearRight = lowest(m.R) + 1;
+  a.ImageBottom = std::max({0, lowest(m.L), lowest(m.R)});
+  return a;
+}
+
+void ExpectAnswersOfEveryRecord(const IndentManager& m, int y) {
+  const TAnswers want = SearchEveryRecord(m, y);
+  int cl = 0, cr = 0;
+  m.GetClearY(cl, cr);
+  ASSERT_EQ(m.LeftIndent(y), want.Left) << y;
+  ASSERT_EQ(m.RightSide(y), want.Right) << y;
+  ASSERT_EQ(m.GetNextWiderY(y), want.Wider) << y;
+  ASSERT_EQ(cl, want.ClearLeft);
+  ASSERT_EQ(cr, want.ClearRight);
+  ASSERT_EQ(m.ImageBottom(), want.ImageBottom);
+}
+
+TEST(IndentManager, AnswersMatchASearchOfEveryRecord) {
   std::mt19937 rng(4242);
   IndentManager m;
   m.Reset(10, 700);
@@ -260,13 +289,48 @@ TEST(IndentManager, AnswersMatchASearchOfEveryRecord) {
       edges.clear();
     }
     for (int probe : {y, y / 2, y + 15, static_cast<int>(rng() % 4000)}) {
-      int left = 0, right = 0, wider = 0;
-      brute(m, probe, left, right, wider);
-      ASSERT_EQ(m.LeftIndent(probe), left) << probe;
-      ASSERT_EQ(m.RightSide(probe), right) << probe;
-      ASSERT_EQ(m.GetNextWiderY(probe), wider) << probe;
+      ExpectAnswersOfEveryRecord(m, probe);
+      if (HasFatalFailure()) return;
     }
   }
+}
+
+// Floats too wide to stand beside each other still stand at the same y, one after the other
+// (a row of floated blocks overflowing the span): the answer for that y is asked again after
+// each float, with the block edges of each float set and freed between, floats set below and
+// above, and sometimes a float freed by a stale index. Each answer is that of a full search.
+TEST(IndentManager, RepeatedQuestionsAboutOneYMatchASearchOfEveryRecord) {
+  std::mt19937 rng(77);
+  IndentManager m;
+  m.Reset(10, 300);
+  m.CurrentID = BlockA;
+  const int body = m.SetLeftIndent(0, 0);
+  m.SetRightIndent(290, 0);
+  int y = 5;
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(step);
+    if (rng() % 100 == 0) y += static_cast<int>(rng() % 30);  // the row moves on, seldom
+    const int probe = rng() % 8 ? y : static_cast<int>(rng() % 400);
+    ExpectAnswersOfEveryRecord(m, probe);
+    if (HasFatalFailure()) return;
+    // A floated block at the probed y: its own edges while its content is laid out, then the
+    // float itself.
+    const auto saved = m.CurrentID;
+    m.CurrentID = BlockB;
+    const int left = m.SetLeftIndent(m.LeftIndent(probe), probe);
+    const int right = m.SetRightIndent(m.RightSide(probe), probe);
+    ExpectAnswersOfEveryRecord(m, probe);
+    if (HasFatalFailure()) return;
+    m.FreeRightIndentRec(right);
+    m.FreeLeftIndentRec(left);
+    m.CurrentID = saved;
+    const int action = static_cast<int>(rng() % 10);
+    if (action < 6) m.UpdateBlock(probe, m.LeftIndent(probe) + 10 + static_cast<int>(rng() % 20), 10, ALeft);
+    else if (action < 9) m.UpdateBlock(probe, 10, static_cast<int>(1 + rng() % 20), ARight);
+    else m.FreeLeftIndentRec(static_cast<int>(rng() % (m.L.size() + 1)));  // may take a float
+  }
+  m.FreeLeftIndentRec(body);
+  ExpectAnswersOfEveryRecord(m, y);
 }
 
 TEST(IndentManager, RandomFloatsKeepTheInvariants) {

@@ -454,6 +454,7 @@ int TBlock::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int AWi
   im->CurrentID = savedID;
   int result = FinishFlow(IMgr, X, Y);
   if (DrawList.size() != static_cast<std::size_t>(MyCell->Count())) DrawSort();
+  FindPaintExtent();
   return result;
 }
 
@@ -477,7 +478,7 @@ GuResultType TBlock::GetURL(TCanvas& Canvas, int X, int Y, std::unique_ptr<TUrlT
   if (DisplayNone) return 0;
   GuResultType result = MyCell->GetURL(Canvas, X, Y, UrlTarg, FormControl, ATitle);
   // The block's own title, under the content's.
-  if ((result & guTitle) == 0 && !BlockTitle.empty() && MyRect.Contains(TPoint{X, Y - ParentSectionList->YOff})) {
+  if ((result & guTitle) == 0 && !BlockTitle.empty() && MyRect.Contains(TPoint{X, Y - MyRectYOff})) {
     ATitle = WideToMultiByte(CP_UTF8, BlockTitle);
     result |= guTitle;
   }
@@ -589,6 +590,7 @@ int TBodyBlock::DrawLogic(TCanvas& Canvas, int X, int Y, int XRef, int YRef, int
   SectionHeight = DrawBot + marginBottom - Y;
   DrawHeight = std::max(SectionHeight, IMgr.ImageBottom() - Y);
   if (DrawList.size() != static_cast<std::size_t>(MyCell->Count())) DrawSort();
+  FindPaintExtent();
   return SectionHeight;
 }
 

@@ -73,6 +73,15 @@ class TBlock : public TSectionBase {
   std::u16string BlockTitle;
   TRect MyRect;                  // border box at the last paint (canvas coordinates)
   IndentManager* RefIMgr = nullptr;
+  // Painting far from the clip: what the last layout lets a paint touch, in document Y (the
+  // block and everything in it), and whether a float or positioned block inside may paint
+  // elsewhere. MyRectYOff is the scroll offset MyRect was taken at.
+  int PaintTop = 0, PaintBot = 0;
+  bool PaintMoves = true;
+  int MyRectYOff = 0;
+  // For a long DrawList: the highest PaintBot of DrawList[0..i] and the lowest PaintTop of
+  // DrawList[i..], so that a paint finds the items near its clip by bisection.
+  std::vector<int> PaintBotUpTo, PaintTopFrom;
 
   // Collapses the top margin with the bottom margin of the block above it (run at creation).
   void CollapseMargins();
@@ -82,6 +91,8 @@ class TBlock : public TSectionBase {
   void DrawTheList(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int X, int XRef, int YRef);
   // Orders the content for painting: negative z-indexes first, then z 0, then positive.
   void DrawSort();
+  // Finds PaintTop, PaintBot and PaintMoves after a layout.
+  void FindPaintExtent();
   // Builds the tiled background for a padding box IW x IH.
   void DoImageStuff(int IW, int IH);
 

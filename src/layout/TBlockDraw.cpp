@@ -2,6 +2,7 @@
 // content in z order, the border.
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "images/ImageTypes.h"
@@ -22,6 +23,9 @@ using enum AlignmentType;
 using enum PositionType;
 
 namespace {
+
+// How far beyond its laid-out extent a block's paint may reach (text overhang, list markers).
+constexpr int PaintSlack = 60;
 
 // The picture behind a graphic: its pixels and its mask (set = transparent), if any.
 struct TPicture {
@@ -126,9 +130,72 @@ int TBlock::Draw1(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr, int 
   switch (Positioning) {
     case posRelative: DrawBlock(Canvas, ARect, IMgr, X + LeftP, YDraw + TopP, XRef, YRef); break;
     case posAbsolute: DrawBlock(Canvas, ARect, IMgr, XRef + LeftP, YRef + TopP, XRef, YRef); break;
-    default: DrawBlock(Canvas, ARect, IMgr, X, YDraw, XRef, YRef); break;
+    default:
+      // A block well away from the clip paints nothing: one screen of a long document costs
+      // the blocks near it, not every block above and below.
+      if (!doc.Printing && !PaintMoves &&
+          (PaintBot + PaintSlack < ARect.Top + doc.YOff || PaintTop - PaintSlack >= ARect.Bottom + doc.YOff))
+        break;
+      DrawBlock(Canvas, ARect, IMgr, X, YDraw, XRef, YRef);
+      break;
   }
   return result;
+}
+
+namespace {
+
+// The document Y range an item's paint may touch; false when it may paint anywhere.
+bool ItemPaintRange(const TSectionBase& item, int& top, int& bottom) {
+  if (const auto* block = dynamic_cast<const TBlock*>(&item)) {
+    if (block->DisplayNone) {
+      top = bottom = block->YDraw;
+      return true;
+    }
+    top = block->PaintTop;
+    bottom = block->PaintBot;
+    return !block->PaintMoves;
+  }
+  top = std::min(item.DrawTop, item.YDraw);
+  bottom = std::max({item.DrawBot, item.YDraw + item.DrawHeight, item.YDraw + item.SectionHeight});
+  return true;
+}
+
+// Lists shorter than this are walked whole.
+constexpr std::size_t BisectFrom = 32;
+
+}  // namespace
+
+void TBlock::FindPaintExtent() {
+  PaintTop = std::min(DrawTop, YDraw);
+  PaintBot = std::max({DrawBot, ContentBot, YDraw + SectionHeight, YDraw + DrawHeight});
+  PaintMoves = Positioning != posStatic || FloatLR != ANone;
+  PaintBotUpTo.clear();
+  PaintTopFrom.clear();
+  const bool bisect = DrawList.size() >= BisectFrom;
+  if (bisect) {
+    PaintBotUpTo.resize(DrawList.size());
+    PaintTopFrom.resize(DrawList.size());
+  }
+  int highestBot = INT_MIN;
+  for (std::size_t i = 0; i < DrawList.size(); ++i) {
+    int top = 0, bottom = 0;
+    if (!ItemPaintRange(*DrawList[i], top, bottom)) {
+      PaintMoves = true;
+      top = INT_MIN;
+      bottom = INT_MAX;
+    }
+    PaintTop = std::min(PaintTop, top);
+    PaintBot = std::max(PaintBot, bottom);
+    if (!bisect) continue;
+    highestBot = std::max(highestBot, bottom);
+    PaintBotUpTo[i] = highestBot;
+    PaintTopFrom[i] = top;
+  }
+  for (std::size_t i = PaintTopFrom.size(); i-- > 1;) PaintTopFrom[i - 1] = std::min(PaintTopFrom[i - 1], PaintTopFrom[i]);
+  if (PaintMoves) {
+    PaintTop = INT_MIN / 2;
+    PaintBot = INT_MAX / 2;
+  }
 }
 
 bool TBlock::PrintBreaks(const TRect& ARect) {
@@ -190,6 +257,7 @@ void TBlock::DrawBlock(TCanvas& Canvas, const TRect& ARect, IndentManager& IMgr,
   const TRect padding{border.Left + borderLeft, border.Top + borderTop,
                       border.Right - MargArray[P::BorderRightWidth], border.Bottom - MargArray[P::BorderBottomWidth]};
   MyRect = border;
+  MyRectYOff = yOff;
 
   const bool unclip = Positioning != posStatic && doc.TableNestLevel > 0;
   if (unclip) {
@@ -245,7 +313,15 @@ void TBlock::DrawTheList(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int
     im.CurrentID = savedID;
   }
   im.ClipWidth = ClipWidth;
-  for (TSectionBase* item : DrawList) item->Draw1(Canvas, ARect, im, X, XRef, YRef);
+  std::size_t first = 0, end = DrawList.size();
+  const TSectionList& doc = *ParentSectionList;
+  if (!doc.Printing && PaintBotUpTo.size() == DrawList.size() && PaintTopFrom.size() == DrawList.size()) {
+    // Items that end above the clip, and those that start below it, paint nothing.
+    const int top = ARect.Top + doc.YOff - PaintSlack, bottom = ARect.Bottom + doc.YOff + PaintSlack;
+    first = static_cast<std::size_t>(std::lower_bound(PaintBotUpTo.begin(), PaintBotUpTo.end(), top) - PaintBotUpTo.begin());
+    end = static_cast<std::size_t>(std::lower_bound(PaintTopFrom.begin(), PaintTopFrom.end(), bottom) - PaintTopFrom.begin());
+  }
+  for (std::size_t i = first; i < end; ++i) DrawList[i]->Draw1(Canvas, ARect, im, X, XRef, YRef);
 }
 
 void TBlock::DrawBlockBorder(TCanvas& Canvas, const TRect& ORect, const TRect& IRect) {

@@ -327,6 +327,72 @@ TEST(HostileDocument, TenThousandForms) {
   EXPECT_EQ(d.Host.Buttons.size(), 10000u);
 }
 
+// The text a paint put inside the canvas rows [Top, Bottom), as "x,y text" with y moved by
+// Shift (document rows).
+std::vector<std::string> TextsIn(const TFakeCanvas& canvas, int Top, int Bottom, int Shift) {
+  std::vector<std::string> out;
+  for (const std::string& l : canvas.Lines) {
+    if (!l.starts_with("TextOut ")) continue;
+    int x = 0, y = 0;
+    if (std::sscanf(l.c_str(), "TextOut %d,%d", &x, &y) != 2 || y < Top || y >= Bottom) continue;
+    out.push_back(std::to_string(x) + "," + std::to_string(y + Shift) + l.substr(l.find(' ', 8)));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// One screen of a long document, scrolled to the middle, paints the same text as the whole
+// document painted at once shows there: the blocks and items a screen passes over are only
+// those that paint nothing on it, content pulled up by negative margins or moved by
+// positioning included.
+TEST(HostileDocument, OneScreenOfALongDocumentPaintsWhatTheWholeDocumentShowsThere) {
+  struct Case {
+    const char* name;
+    std::string html;
+    std::string needle;  // the screen is centred on this text (else on the document's middle)
+  };
+  const std::string paragraphs = Repeat("<p>plain words in a paragraph</p>", 400);
+  const Case cases[] = {
+      {"nested lists", Repeat("<ul><li>outer<ul><li>inner one<li>inner two<ol><li>deep</ol></ul><li>outer two</ul>", 300), ""},
+      {"paragraphs", paragraphs, ""},
+      {"table rows", "<table border=1>" + Repeat("<tr><td>cell a<td>cell b", 800) + "</table>", ""},
+      {"pulled up three levels",
+       paragraphs + paragraphs + Repeat("<div style=\"border:1px solid\">", 3) + "<p style=\"margin-top:-6000px\">pulled up</p>" +
+           Repeat("</div>", 3) + paragraphs,
+       "pulled up"},
+      {"moved by position",
+       paragraphs + paragraphs + "<div><div style=\"position:relative; top:-6000px\">moved up</div></div>" + paragraphs,
+       "moved up"},
+      {"float", paragraphs + "<div><img src=none.gif width=20 height=9000 align=left>beside</div>" + paragraphs, "beside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    THostileDocument d;
+    d.Build(c.html);
+    TFakeCanvas whole;
+    const int height = d.LayoutAndPaint(whole, 800);
+    ASSERT_GT(height, 3000);
+    int y = height / 2;
+    if (!c.needle.empty()) {
+      auto at = std::find_if(whole.Lines.begin(), whole.Lines.end(), [&](const std::string& l) {
+        return l.starts_with("TextOut ") && l.find(c.needle) != std::string::npos;
+      });
+      ASSERT_NE(at, whole.Lines.end());
+      int x = 0;
+      ASSERT_EQ(std::sscanf(at->c_str(), "TextOut %d,%d", &x, &y), 2);
+      y = std::max(0, y - 300);
+      EXPECT_GT(y, 3000);  // far from the top, as the case means it
+    }
+    TFakeCanvas screen;
+    d.Document.SetYOffset(y);
+    d.Document.Draw(screen, TRect{0, 0, 800, 600}, 800, 0, 0, 0, 0);
+    const std::vector<std::string> expected = TextsIn(whole, y, y + 600, 0);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(TextsIn(screen, 0, 600, y), expected);
+    if (!c.needle.empty()) EXPECT_EQ(TextsPainted(screen, c.needle), 1);
+  }
+}
+
 // A style sheet of N class rules over N elements, each of its own class: each element gets
 // the colour of its own rule.
 TEST(HostileDocument, ManyRulesOverManyElements) {

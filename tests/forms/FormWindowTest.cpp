@@ -232,6 +232,64 @@ TEST_F(FormWindowTest, ListAndDropDownChoicesAreSubmittedAndReset) {
   EXPECT_EQ(Doc.Submissions.back().Lines, (Lines{"many=b", "one=x"}));
 }
 
+// The widgets are made when the controls are first shown, here last control first: each takes
+// what the document set before it existed, and the Tab key still goes in document order.
+TEST_F(FormWindowTest, WidgetsMadeWhenShownTakeTheirSettingsAndKeepTheTabOrder) {
+  auto made = Doc.Build("<form><input name=a value=long maxlength=2><input type=checkbox name=b checked>"
+                        "<select name=c multiple><option>x<option selected>y<option selected>z</select>"
+                        "<select name=d><option>p<option selected>q</select><textarea name=e>some text</textarea>"
+                        "<input type=submit name=f value=Go></form>");
+  Doc.SetSizes();
+  ASSERT_EQ(made.size(), 6u);
+  EXPECT_TRUE(Panel.findChildren<QLineEdit*>().isEmpty());
+  EXPECT_TRUE(Panel.findChildren<QListWidget*>().isEmpty());
+  EXPECT_EQ(made[0]->GetControl()->Left(), -4000);  // parked until shown
+  EXPECT_GT(made[0]->GetControl()->Height(), 0);    // a height for layout without a widget
+  int y = 10;
+  for (TFormControlObj* c : made) {
+    c->GetControl()->SetLeftTop(10, y);
+    y += c->GetControl()->Height() + 10;
+  }
+  for (auto c = made.rbegin(); c != made.rend(); ++c) (*c)->GetControl()->Show(true);
+  Panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Panel));
+  QApplication::processEvents();
+
+  auto* edit = WidgetOf<QLineEdit>(made[0]);
+  auto* check = WidgetOf<QCheckBox>(made[1]);
+  auto* list = WidgetOf<QListWidget>(made[2]);
+  auto* combo = WidgetOf<QComboBox>(made[3]);
+  auto* memo = WidgetOf<QPlainTextEdit>(made[4]);
+  auto* button = WidgetOf<QPushButton>(made[5]);
+  ASSERT_TRUE(edit && check && list && combo && memo && button);
+  EXPECT_EQ(edit->text(), "lo");
+  EXPECT_EQ(edit->maxLength(), 2);
+  EXPECT_TRUE(check->isChecked());
+  EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_FALSE(list->item(0)->isSelected());
+  EXPECT_TRUE(list->item(1)->isSelected());
+  EXPECT_TRUE(list->item(2)->isSelected());
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(memo->toPlainText(), "some text");
+  EXPECT_EQ(button->text(), "Go");
+  EXPECT_EQ(edit->geometry(), QRect(10, 10, made[0]->GetControl()->Width(), made[0]->GetControl()->Height()));
+
+  Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
+  edit->setFocus();
+  QApplication::processEvents();
+  std::string visited;
+  for (int i = 0; i < 7; ++i) {
+    for (TFormControlObj* c : made)
+      if (QWidget* w = QtWidgetOf(*c->GetControl()); w && w->hasFocus()) visited += c->FName;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(visited, "abcdefa");
+  Doc.Form(0).SubmitTheForm("");
+  EXPECT_EQ(Doc.Submissions.back().Lines, (Lines{"a=lo", "b=on", "c=y", "c=z", "d=q", "e=some text"}));
+}
+
 TEST_F(FormWindowTest, HardWrappedTextAreaSubmitsItsDisplayedLines) {
   auto made = Show("<form><textarea name=soft cols=12>one two three four five six</textarea>"
                    "<textarea name=hard cols=12 wrap=hard>one two three four five six</textarea></form>");

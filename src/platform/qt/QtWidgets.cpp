@@ -25,6 +25,12 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -35,9 +41,6 @@
 
 namespace engine {
 namespace {
-
-// The dynamic property that carries a control's place in the panel's tab order.
-constexpr char kTabOrderProperty[] = "vellorinTabOrder";
 
 QString ToQString(std::u16string_view s) { return QString::fromStdU16String(std::u16string(s)); }
 
@@ -68,22 +71,64 @@ TKeyEvent ToKeyEvent(const QKeyEvent& e) {
   return k;
 }
 
-// Rebuilds the focus chain of a panel's controls: those given a place in the tab order first,
-// by their numbers, then the others in the order they were made.
-void ApplyTabOrder(QWidget* panel) {
-  if (!panel) return;
-  std::vector<std::pair<int, QWidget*>> ordered;
-  std::vector<QWidget*> rest;
-  for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    QVariant v = w->property(kTabOrderProperty);
-    if (v.isValid()) ordered.emplace_back(v.toInt(), w);
-    else if (w->focusPolicy() != Qt::NoFocus) rest.push_back(w);
+// The focus chains of the panels: each panel's controls that have a widget, in tab order
+// (those given a place first, by their numbers, then the others in the order they were made).
+// NB: widgets are made one by one as they are shown, in any order; the panel's chain is
+// rebuilt once after a run of them (when control returns to the event loop, or before a key
+// reaches one of the controls), not once for each.
+struct TTabKey {
+  bool Rest = true;   // no place given
+  int Order = 0;
+  std::uint64_t Seq = 0;
+  auto operator<=>(const TTabKey&) const = default;
+};
+
+struct TTabChain {
+  std::map<TTabKey, QPointer<QWidget>> Items;
+  bool Queued = false;
+};
+
+std::map<const QObject*, TTabChain>& TabChains() {
+  static std::map<const QObject*, TTabChain> chains;
+  return chains;
+}
+
+// Puts the panel's widgets into the focus chain in tab order, if a change is waiting.
+void RelinkChain(const QObject* panel) {
+  auto c = TabChains().find(panel);
+  if (c == TabChains().end() || !c->second.Queued) return;
+  c->second.Queued = false;
+  QWidget* prev = nullptr;
+  for (auto at = c->second.Items.begin(); at != c->second.Items.end();) {
+    if (!at->second) {
+      at = c->second.Items.erase(at);
+      continue;
+    }
+    if (prev) QWidget::setTabOrder(prev, at->second);
+    prev = at->second;
+    ++at;
   }
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<QWidget*> chain;
-  for (const auto& o : ordered) chain.push_back(o.second);
-  chain.insert(chain.end(), rest.begin(), rest.end());
-  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void LinkIntoChain(const QObject* panel, const TTabKey& key, QWidget* widget) {
+  TTabChain& chain = TabChains()[panel];
+  chain.Items.insert_or_assign(key, widget);
+  if (chain.Queued || !panel) return;
+  chain.Queued = true;
+  // The call is dropped with the panel.
+  QMetaObject::invokeMethod(const_cast<QObject*>(panel), [panel] { RelinkChain(panel); }, Qt::QueuedConnection);
+}
+
+void UnlinkFromChain(const QObject* panel, const TTabKey& key) {
+  auto c = TabChains().find(panel);
+  if (c == TabChains().end()) return;
+  c->second.Items.erase(key);
+  if (c->second.Items.empty()) TabChains().erase(c);
+}
+
+std::uint64_t NextControlSeq() {
+  static std::uint64_t seq = 0;
+  return ++seq;
 }
 
 // What a control wants to hear of its widget's events.
@@ -103,77 +148,149 @@ class TQtWidgetHolder {
 
 namespace {
 
+// The kinds of setting a control keeps for its widget until the widget is made. A later
+// setting of the same kind replaces the earlier one; slOnce settings are kept in turn, and so
+// are a list's choices (slListState) until new items replace them.
+enum TSlot { slOnce, slEnabled, slFont, slColor, slHint, slText, slPassword, slReadOnly, slBorder, slWrap,
+             slScrollBars, slCaret, slCaption, slChecked, slItems, slListState, slName };
+
+// What a fresh widget of a kind looks like on a panel, taken once from a throw-away widget:
+// the size it asks for and its focus policy.
+struct TFreshLook {
+  QSize Hint;
+  Qt::FocusPolicy Policy = Qt::NoFocus;
+};
+
+template <class W>
+TFreshLook FreshLook(QWidget* panel, W* (*make)(QWidget*)) {
+  using TKey = std::tuple<const void*, const void*, QString, const void*>;
+  static std::map<TKey, TFreshLook> looks;
+  const QFont font = panel ? panel->font() : QApplication::font();
+  const QStyle* style = panel ? panel->style() : QApplication::style();
+  TKey key{panel, reinterpret_cast<const void*>(make), font.key(), style};
+  auto at = looks.find(key);
+  if (at != looks.end()) return at->second;
+  std::unique_ptr<W> probe(make(panel));
+  probe->hide();
+  TFreshLook look{probe->sizeHint(), probe->focusPolicy()};
+  looks.emplace(key, look);
+  return look;
+}
+
 // The common part of every control: the widget, its geometry, visibility, focus and events.
+// NB: the widget is made on first need (shown, focused, asked for its contents), not with the
+// control: a page of a thousand controls builds without a thousand widgets. Until then the
+// control keeps its geometry and focus settings and the settings for the widget, which the
+// new widget receives in the order they were made.
 template <class Base, class W>
 class TQtControl : public Base, public TQtWidgetHolder {
  public:
-  TQtControl(W* widget, TEventRoutes routes) : FWidget(widget), FRoutes(routes), FFilter(new TFilter(this)) {
-    widget->setGeometry(-4000, 0, std::max(1, widget->sizeHint().width()), std::max(1, widget->sizeHint().height()));
-    widget->setMouseTracking(true);
-    widget->installEventFilter(FFilter);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
-      area->viewport()->setMouseTracking(true);
-      area->viewport()->installEventFilter(FFilter);
-    }
-    widget->hide();
+  using TMake = W* (*)(QWidget* parent);
+
+  TQtControl(QWidget* panel, TMake make, TEventRoutes routes)
+      : FPanel(panel), FMake(make), FRoutes(routes), FSeq(NextControlSeq()) {
+    const TFreshLook look = FreshLook<W>(panel, make);
+    FBounds = TRect{-4000, 0, -4000 + std::max(1, look.Hint.width()), std::max(1, look.Hint.height())};
+    FPolicy = look.Policy;
   }
   ~TQtControl() override {
-    delete FFilter;
-    if (!FWidget) return;
-    // NB: the control may be freed from within one of its own events (a submit that loads
-    // another page); the widget leaves the panel now and is deleted later.
-    FWidget->hide();
-    FWidget->deleteLater();
+    delete FFilter;  // first: hiding a focused widget must raise no event on a dying control
+    if (FMade) UnlinkFromChain(FChainPanel, ChainKey());
+    if (FWidget) {
+      // NB: the control may be freed from within one of its own events (a submit that loads
+      // another page); the widget leaves the panel now and is deleted later.
+      FWidget->hide();
+      FWidget->deleteLater();
+    }
   }
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override {
+    FBounds = TRect{ALeft, ATop, ALeft + std::max(0, AWidth), ATop + std::max(0, AHeight)};
     if (FWidget) FWidget->setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
   }
   TRect BoundsRect() const override {
-    if (!FWidget) return TRect{};
+    if (!FWidget) return FMade ? TRect{} : FBounds;
     QRect g = FWidget->geometry();
     return TRect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
   }
   void Show(bool visible) override {
+    if (visible) Materialize();
     if (FWidget) FWidget->setVisible(visible);
   }
   bool Visible() const override { return FWidget && FWidget->isVisible(); }
   void SetEnabled(bool enabled) override {
-    if (FWidget) FWidget->setEnabled(enabled);
+    Apply(slEnabled, [enabled](W& w) { w.setEnabled(enabled); });
   }
   bool CanFocus() const override {
     return FWidget && FWidget->isVisible() && FWidget->isEnabled() && FWidget->focusPolicy() != Qt::NoFocus;
   }
   void SetFocus() override {
+    Materialize();
     if (FWidget) FWidget->setFocus(Qt::OtherFocusReason);
   }
   bool Focused() const override { return FWidget && FWidget->hasFocus(); }
   void SetTabStop(bool stop) override {
-    if (FWidget) FWidget->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    FPolicy = stop ? Qt::StrongFocus : Qt::ClickFocus;
+    if (FWidget) FWidget->setFocusPolicy(FPolicy);
   }
-  bool TabStop() const override { return FWidget && (FWidget->focusPolicy() & Qt::TabFocus); }
+  bool TabStop() const override {
+    if (FMade) return FWidget && (FWidget->focusPolicy() & Qt::TabFocus);
+    return FPolicy & Qt::TabFocus;
+  }
   void SetTabOrder(int order) override {
-    if (!FWidget) return;
-    FWidget->setProperty(kTabOrderProperty, order);
-    ApplyTabOrder(FWidget->parentWidget());
+    if (FMade) UnlinkFromChain(FChainPanel, ChainKey());
+    FHasOrder = true;
+    FOrder = order;
+    if (FWidget) LinkIntoChain(FWidget->parentWidget(), ChainKey(), FWidget);
   }
   void SetFont(const TFontSpec& font) override {
+    FFont = font;
     // The shared entry's font: a whole TQtFont would measure the face's metrics for nothing.
-    if (FWidget) FWidget->setFont(QtFontEntryFor(font)->Font());
+    Apply(slFont, [font](W& w) { w.setFont(QtFontEntryFor(font)->Font()); });
   }
   void SetColor(TColor color) override {
-    if (!FWidget) return;
-    QPalette p = FWidget->parentWidget() ? FWidget->parentWidget()->palette() : QApplication::palette();
-    if (color != clNone) p.setColor(QPalette::Base, ToQColor(color));
-    FWidget->setPalette(p);
+    Apply(slColor, [color](W& w) {
+      QPalette p = w.parentWidget() ? w.parentWidget()->palette() : QApplication::palette();
+      if (color != clNone) p.setColor(QPalette::Base, ToQColor(color));
+      w.setPalette(p);
+    });
   }
   void SetHint(const std::u16string& hint) override {
-    if (FWidget) FWidget->setToolTip(ToQString(hint));
+    Apply(slHint, [text = ToQString(hint)](W& w) { w.setToolTip(text); });
   }
 
-  QWidget* HeldWidget() const override { return FWidget; }
+  QWidget* HeldWidget() const override {
+    const_cast<TQtControl*>(this)->Materialize();
+    return FWidget;
+  }
 
  protected:
+  // The widget's signals: connected when the widget is made.
+  virtual void Wire(W&) {}
+
+  // The widget, made now if it was not yet (null once it is gone).
+  W* Need() const {
+    const_cast<TQtControl*>(this)->Materialize();
+    return FWidget;
+  }
+
+  // Applies a setting to the widget, or keeps it for the widget to come.
+  template <class F>
+  void Apply(TSlot slot, F&& apply) {
+    if (FWidget) {
+      apply(*FWidget);
+      return;
+    }
+    if (FMade) return;
+    if (slot != slOnce && slot != slListState)
+      std::erase_if(FPending, [slot](const TPending& p) { return p.Slot == slot; });
+    FPending.push_back(TPending{slot, std::forward<F>(apply)});
+  }
+  // Drops the kept settings of a kind (a list's new items end its earlier selection).
+  void Forget(TSlot slot) {
+    std::erase_if(FPending, [slot](const TPending& p) { return p.Slot == slot; });
+  }
+
   // The receiver of the widget's signals: connections end with the control.
   QObject* Context() const { return FFilter; }
 
@@ -194,8 +311,40 @@ class TQtControl : public Base, public TQtWidgetHolder {
   }
 
   QPointer<W> FWidget;
+  std::optional<TFontSpec> FFont;  // the font given, if any
 
  private:
+  struct TPending {
+    TSlot Slot;
+    std::function<void(W&)> Run;
+  };
+
+  TTabKey ChainKey() const { return TTabKey{!FHasOrder, FOrder, FSeq}; }
+
+  void Materialize() {
+    if (FMade) return;
+    FMade = true;
+    W* widget = FMake(FPanel);
+    FWidget = widget;
+    FChainPanel = widget->parentWidget();
+    FFilter = new TFilter(this);
+    widget->setGeometry(FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height());
+    widget->setFocusPolicy(FPolicy);
+    widget->setMouseTracking(true);
+    widget->installEventFilter(FFilter);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+      area->viewport()->setMouseTracking(true);
+      area->viewport()->installEventFilter(FFilter);
+    }
+    widget->hide();
+    Wire(*widget);
+    std::vector<TPending> pending = std::move(FPending);
+    FPending.clear();
+    for (TPending& p : pending)
+      if (FWidget) p.Run(*FWidget);
+    if (FWidget) LinkIntoChain(FChainPanel, ChainKey(), FWidget);
+  }
+
   class TFilter : public QObject {
    public:
     explicit TFilter(TQtControl* owner) : FOwner(owner) {}
@@ -209,6 +358,7 @@ class TQtControl : public Base, public TQtWidgetHolder {
           if (watched == c.FWidget && c.OnExit) c.OnExit();
           break;
         case QEvent::KeyPress:
+          RelinkChain(c.FChainPanel);  // a Tab key must find the chain in order
           if (watched == c.FWidget) return c.KeyPressed(static_cast<QKeyEvent&>(*event));
           break;
         case QEvent::MouseMove:
@@ -233,56 +383,70 @@ class TQtControl : public Base, public TQtWidgetHolder {
     TQtControl* FOwner;
   };
 
+  QPointer<QWidget> FPanel;
+  TMake FMake;
   TEventRoutes FRoutes;
-  TFilter* FFilter;  // owned; not parented, so that it dies with the control
+  std::uint64_t FSeq;               // the order the controls were made in
+  TFilter* FFilter = nullptr;       // owned; not parented, so that it dies with the control
+  bool FMade = false;               // the widget was made (it may be gone since)
+  const QObject* FChainPanel = nullptr;
+  TRect FBounds;
+  Qt::FocusPolicy FPolicy = Qt::NoFocus;
+  bool FHasOrder = false;
+  int FOrder = 0;
+  std::vector<TPending> FPending;
 };
 
 // ---------------------------------------------------------------------------------------
 
 class TQtEdit : public TQtControl<TEditControl, QLineEdit> {
  public:
-  explicit TQtEdit(QWidget* parent) : TQtControl(new QLineEdit(parent), {.ClickOnRelease = true, .KeyPress = true}) {}
-  std::u16string Text() const override { return FWidget ? FWidget->text().toStdU16String() : std::u16string(); }
+  explicit TQtEdit(QWidget* parent)
+      : TQtControl(parent, [](QWidget* p) { return new QLineEdit(p); }, {.ClickOnRelease = true, .KeyPress = true}) {}
+  std::u16string Text() const override {
+    QLineEdit* w = Need();
+    return w ? w->text().toStdU16String() : std::u16string();
+  }
   void SetText(const std::u16string& text) override {
-    if (!FWidget) return;
-    FWidget->setText(ToQString(text));
-    FWidget->setCursorPosition(0);
+    Apply(slText, [s = ToQString(text)](QLineEdit& w) {
+      w.setText(s);
+      w.setCursorPosition(0);
+    });
   }
   void SetMaxLength(int length) override {
-    if (FWidget) FWidget->setMaxLength(length > 0 ? length : 32767);
+    Apply(slOnce, [length](QLineEdit& w) { w.setMaxLength(length > 0 ? length : 32767); });
   }
   void SetPasswordChar(char16_t ch) override {
-    if (FWidget) FWidget->setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal);
+    Apply(slPassword, [ch](QLineEdit& w) { w.setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal); });
   }
   void SetReadOnly(bool readOnly) override {
-    if (FWidget) FWidget->setReadOnly(readOnly);
+    Apply(slReadOnly, [readOnly](QLineEdit& w) { w.setReadOnly(readOnly); });
   }
   void SetBorder(bool border) override {
-    if (FWidget) FWidget->setFrame(border);
+    Apply(slBorder, [border](QLineEdit& w) { w.setFrame(border); });
   }
 };
 
 class TQtMemo : public TQtControl<TMemoControl, QPlainTextEdit> {
  public:
-  explicit TQtMemo(QWidget* parent) : TQtControl(new QPlainTextEdit(parent), {.ClickOnRelease = true}) {
-    FWidget->setTabChangesFocus(true);
-  }
+  explicit TQtMemo(QWidget* parent) : TQtControl(parent, &Make, {.ClickOnRelease = true}) {}
   // Lines end with CR LF towards the engine, with LF in the widget.
   std::u16string Text() const override {
-    if (!FWidget) return {};
-    return FWidget->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdU16String();
+    QPlainTextEdit* w = Need();
+    if (!w) return {};
+    return w->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdU16String();
   }
   void SetText(const std::u16string& text) override {
-    if (!FWidget) return;
     QString s = ToQString(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    FWidget->setPlainText(s);
+    Apply(slText, [s](QPlainTextEdit& w) { w.setPlainText(s); });
   }
   std::vector<std::u16string> DisplayedLines() const override {
     std::vector<std::u16string> lines;
-    if (!FWidget) return lines;
-    for (QTextBlock block = FWidget->document()->begin(); block.isValid(); block = block.next()) {
+    QPlainTextEdit* w = Need();
+    if (!w) return lines;
+    for (QTextBlock block = w->document()->begin(); block.isValid(); block = block.next()) {
       QString text = block.text();
       QTextLayout* layout = block.layout();
       if (!layout || layout->lineCount() == 0) {
@@ -300,47 +464,64 @@ class TQtMemo : public TQtControl<TMemoControl, QPlainTextEdit> {
     return lines;
   }
   void SetWordWrap(bool wrap) override {
-    if (FWidget) FWidget->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Apply(slWrap, [wrap](QPlainTextEdit& w) {
+      w.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    });
   }
   void SetScrollBars(bool horizontal, bool vertical) override {
-    if (!FWidget) return;
-    FWidget->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    FWidget->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    Apply(slScrollBars, [horizontal, vertical](QPlainTextEdit& w) {
+      w.setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+      w.setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    });
   }
   void SetReadOnly(bool readOnly) override {
-    if (FWidget) FWidget->setReadOnly(readOnly);
+    Apply(slReadOnly, [readOnly](QPlainTextEdit& w) { w.setReadOnly(readOnly); });
   }
   void SetBorder(bool border) override {
-    if (FWidget) FWidget->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+    Apply(slBorder, [border](QPlainTextEdit& w) { w.setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame); });
   }
   void MoveCaretToStart() override {
-    if (!FWidget) return;
-    QTextCursor cursor = FWidget->textCursor();
-    cursor.movePosition(QTextCursor::Start);
-    FWidget->setTextCursor(cursor);
-    FWidget->verticalScrollBar()->setValue(0);
-    FWidget->horizontalScrollBar()->setValue(0);
+    Apply(slCaret, [](QPlainTextEdit& w) {
+      QTextCursor cursor = w.textCursor();
+      cursor.movePosition(QTextCursor::Start);
+      w.setTextCursor(cursor);
+      w.verticalScrollBar()->setValue(0);
+      w.horizontalScrollBar()->setValue(0);
+    });
+  }
+
+ private:
+  static QPlainTextEdit* Make(QWidget* parent) {
+    auto* w = new QPlainTextEdit(parent);
+    w->setTabChangesFocus(true);
+    return w;
   }
 };
 
 class TQtButton : public TQtControl<TButtonControl, QPushButton> {
  public:
-  explicit TQtButton(QWidget* parent) : TQtControl(new QPushButton(parent), {}) {
-    FWidget->setAutoDefault(false);
-    QObject::connect(FWidget, &QPushButton::clicked, Context(), [this] {
-      if (OnClick) OnClick();
-    });
-  }
+  explicit TQtButton(QWidget* parent) : TQtControl(parent, &Make, {}) {}
   void SetCaption(const std::u16string& caption) override {
     FCaption = caption;
-    if (!FWidget) return;
     QString s = ToQString(caption);
     s.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    FWidget->setText(s);
+    Apply(slCaption, [s](QPushButton& w) { w.setText(s); });
   }
   std::u16string Caption() const override { return FCaption; }
 
+ protected:
+  void Wire(QPushButton& w) override {
+    QObject::connect(&w, &QPushButton::clicked, Context(), [this] {
+      if (OnClick) OnClick();
+    });
+  }
+
  private:
+  static QPushButton* Make(QWidget* parent) {
+    auto* w = new QPushButton(parent);
+    w->setAutoDefault(false);
+    return w;
+  }
   std::u16string FCaption;
 };
 
@@ -382,72 +563,111 @@ class TFormRadioButton : public TIndicatorButton<QRadioButton, QStyle::PE_Indica
   void nextCheckState() override { setChecked(true); }
 };
 
+// A check box or radio button; W is the form's button class, shown as its Qt base.
 template <class W>
-class TQtCheck : public TQtControl<TCheckControl, W> {
+class TQtCheck : public TQtControl<TCheckControl, QAbstractButton> {
  public:
-  explicit TQtCheck(W* widget) : TQtControl<TCheckControl, W>(widget, {}) {
-    widget->setAutoExclusive(false);
-    QObject::connect(widget, &QAbstractButton::clicked, this->Context(), [this] {
-      if (this->OnClick) this->OnClick();
+  explicit TQtCheck(QWidget* parent) : TQtControl(parent, &Make, {}) {}
+  // NB: the button is not exclusive, so its state is the last one set until the user clicks.
+  bool Checked() const override { return FWidget ? FWidget->isChecked() : FChecked; }
+  void SetChecked(bool checked) override {
+    FChecked = checked;
+    Apply(slChecked, [checked](QAbstractButton& w) { w.setChecked(checked); });
+  }
+
+ protected:
+  void Wire(QAbstractButton& w) override {
+    QObject::connect(&w, &QAbstractButton::clicked, Context(), [this] {
+      if (OnClick) OnClick();
     });
   }
-  bool Checked() const override { return this->FWidget && this->FWidget->isChecked(); }
-  void SetChecked(bool checked) override {
-    if (this->FWidget) this->FWidget->setChecked(checked);
+
+ private:
+  static QAbstractButton* Make(QWidget* parent) {
+    auto* w = new W(parent);
+    w->setAutoExclusive(false);
+    return w;
   }
+  bool FChecked = false;
 };
 
 class TQtList : public TQtControl<TListControl, QListWidget> {
  public:
-  explicit TQtList(QWidget* parent) : TQtControl(new QListWidget(parent), {}) {
-    FWidget->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(FWidget, &QListWidget::itemSelectionChanged, Context(), [this] { UserChanged(); });
-  }
+  explicit TQtList(QWidget* parent) : TQtControl(parent, &Make, {}) {}
   void SetItems(const std::vector<std::u16string>& items) override {
-    if (!FWidget) return;
-    QSignalBlocker block(FWidget);
-    FWidget->clear();
-    for (const auto& item : items) FWidget->addItem(ToQString(item));
-    FWidget->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items) texts.push_back(ToQString(item));
+    // New items end whatever was chosen among the old ones.
+    Forget(slListState);
+    Apply(slItems, [texts = std::move(texts)](QListWidget& w) {
+      QSignalBlocker block(&w);
+      w.clear();
+      w.addItems(texts);
+      w.setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    });
   }
-  int ItemCount() const override { return FWidget ? FWidget->count() : 0; }
+  int ItemCount() const override {
+    QListWidget* w = Need();
+    return w ? w->count() : 0;
+  }
   void SetMultiSelect(bool multi) override {
-    if (!FWidget) return;
     FMulti = multi;
-    FWidget->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    Apply(slOnce, [multi](QListWidget& w) {
+      w.setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    });
   }
-  int ItemIndex() const override { return FWidget ? FWidget->currentRow() : -1; }
+  int ItemIndex() const override {
+    QListWidget* w = Need();
+    return w ? w->currentRow() : -1;
+  }
   // In a multi-select list the item index is only the focused item; it selects nothing.
   void SetItemIndex(int index) override {
-    if (!FWidget) return;
-    QSignalBlocker block(FWidget);
-    if (index < 0 || index >= FWidget->count()) {
-      FWidget->setCurrentRow(-1, FMulti ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Clear);
-      return;
-    }
-    FWidget->setCurrentRow(index, FMulti ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    Apply(slListState, [index, multi = FMulti](QListWidget& w) { ItemIndexOf(w, index, multi); });
   }
   bool Selected(int index) const override {
-    return FWidget && index >= 0 && index < FWidget->count() && FWidget->item(index)->isSelected();
+    QListWidget* w = Need();
+    return w && index >= 0 && index < w->count() && w->item(index)->isSelected();
   }
   void SetSelected(int index, bool selected) override {
-    if (!FWidget || index < 0 || index >= FWidget->count()) return;
-    QSignalBlocker block(FWidget);
-    if (!FMulti) {
-      if (selected) SetItemIndex(index);
-      return;
-    }
-    FWidget->item(index)->setSelected(selected);
+    Apply(slListState, [index, selected, multi = FMulti](QListWidget& w) {
+      if (index < 0 || index >= w.count()) return;
+      QSignalBlocker block(&w);
+      if (!multi) {
+        if (selected) ItemIndexOf(w, index, multi);
+        return;
+      }
+      w.item(index)->setSelected(selected);
+    });
   }
   void SetTopIndex(int index) override {
-    if (FWidget && index >= 0 && index < FWidget->count())
-      FWidget->scrollToItem(FWidget->item(index), QAbstractItemView::PositionAtTop);
+    Apply(slListState, [index](QListWidget& w) {
+      if (index >= 0 && index < w.count()) w.scrollToItem(w.item(index), QAbstractItemView::PositionAtTop);
+    });
   }
   void SetBorder(bool border) override {
-    if (FWidget) FWidget->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+    Apply(slBorder, [border](QListWidget& w) { w.setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame); });
+  }
+
+ protected:
+  void Wire(QListWidget& w) override {
+    QObject::connect(&w, &QListWidget::itemSelectionChanged, Context(), [this] { UserChanged(); });
   }
 
  private:
+  static QListWidget* Make(QWidget* parent) {
+    auto* w = new QListWidget(parent);
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    return w;
+  }
+  static void ItemIndexOf(QListWidget& w, int index, bool multi) {
+    QSignalBlocker block(&w);
+    if (index < 0 || index >= w.count()) {
+      w.setCurrentRow(-1, multi ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Clear);
+      return;
+    }
+    w.setCurrentRow(index, multi ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+  }
   void UserChanged() {
     if (OnChange) OnChange();
     if (OnClick) OnClick();
@@ -457,27 +677,33 @@ class TQtList : public TQtControl<TListControl, QListWidget> {
 
 class TQtCombo : public TQtControl<TListControl, QComboBox> {
  public:
-  explicit TQtCombo(QWidget* parent) : TQtControl(new QComboBox(parent), {}) {
-    FWidget->setEditable(false);
-    QObject::connect(FWidget, &QComboBox::activated, Context(), [this](int) {
-      if (OnChange) OnChange();
-      if (OnClick) OnClick();
+  explicit TQtCombo(QWidget* parent) : TQtControl(parent, &Make, {}) {}
+  void SetItems(const std::vector<std::u16string>& items) override {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items) texts.push_back(ToQString(item));
+    Forget(slListState);
+    Apply(slItems, [texts = std::move(texts)](QComboBox& w) {
+      QSignalBlocker block(&w);
+      w.clear();
+      w.addItems(texts);
+      w.setCurrentIndex(-1);
     });
   }
-  void SetItems(const std::vector<std::u16string>& items) override {
-    if (!FWidget) return;
-    QSignalBlocker block(FWidget);
-    FWidget->clear();
-    for (const auto& item : items) FWidget->addItem(ToQString(item));
-    FWidget->setCurrentIndex(-1);
+  int ItemCount() const override {
+    QComboBox* w = Need();
+    return w ? w->count() : 0;
   }
-  int ItemCount() const override { return FWidget ? FWidget->count() : 0; }
   void SetMultiSelect(bool) override {}
-  int ItemIndex() const override { return FWidget ? FWidget->currentIndex() : -1; }
+  int ItemIndex() const override {
+    QComboBox* w = Need();
+    return w ? w->currentIndex() : -1;
+  }
   void SetItemIndex(int index) override {
-    if (!FWidget) return;
-    QSignalBlocker block(FWidget);
-    FWidget->setCurrentIndex(index >= 0 && index < FWidget->count() ? index : -1);
+    Apply(slListState, [index](QComboBox& w) {
+      QSignalBlocker block(&w);
+      w.setCurrentIndex(index >= 0 && index < w.count() ? index : -1);
+    });
   }
   bool Selected(int index) const override { return index >= 0 && index == ItemIndex(); }
   void SetSelected(int index, bool selected) override {
@@ -485,48 +711,95 @@ class TQtCombo : public TQtControl<TListControl, QComboBox> {
   }
   void SetTopIndex(int) override {}
   void SetBorder(bool border) override {
-    if (FWidget) FWidget->setFrame(border);
+    FFrame = border;
+    Apply(slBorder, [border](QComboBox& w) { w.setFrame(border); });
   }
   int FrameWidth() const override {
-    if (!FWidget) return 0;
+    if (FWidget) return FrameWidthOf(*FWidget);
+    // Without a widget yet: the same question to a throw-away one with the same font and
+    // frame, once for each.
+    using TKey = std::tuple<QString, bool, const void*>;
+    static std::map<TKey, int> widths;
+    if (!FFont) return Need() ? FrameWidthOf(*FWidget) : 0;
+    const QFont font = QtFontEntryFor(*FFont)->Font();
+    TKey key{font.key(), FFrame, QApplication::style()};
+    auto at = widths.find(key);
+    if (at != widths.end()) return at->second;
+    QComboBox probe;
+    probe.setEditable(false);
+    probe.setFont(font);
+    probe.setFrame(FFrame);
+    const int width = FrameWidthOf(probe);
+    widths.emplace(key, width);
+    return width;
+  }
+
+ protected:
+  void Wire(QComboBox& w) override {
+    QObject::connect(&w, &QComboBox::activated, Context(), [this](int) {
+      if (OnChange) OnChange();
+      if (OnClick) OnClick();
+    });
+  }
+
+ private:
+  static QComboBox* Make(QWidget* parent) {
+    auto* w = new QComboBox(parent);
+    w->setEditable(false);
+    return w;
+  }
+  static int FrameWidthOf(const QComboBox& w) {
     QStyleOptionComboBox option;
-    option.initFrom(FWidget);
+    option.initFrom(&w);
     option.editable = false;
-    option.frame = FWidget->hasFrame();
-    QSize bare = FWidget->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, 0), FWidget);
+    option.frame = w.hasFrame();
+    QSize bare = w.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, 0), &w);
     return std::max(0, bare.width() - QtScrollBarWidth());
   }
+  bool FFrame = true;
 };
 
 class TQtPanel : public TQtControl<TPanelControl, QFrame> {
  public:
-  explicit TQtPanel(QWidget* parent) : TQtControl(new QFrame(parent), {.ClickOnRelease = true}) {
-    FWidget->setFrameShape(QFrame::Box);
-    FWidget->setAutoFillBackground(true);
-  }
-  void* NativeHandle() override { return static_cast<QWidget*>(FWidget); }
+  explicit TQtPanel(QWidget* parent) : TQtControl(parent, &Make, {.ClickOnRelease = true}) {}
+  void* NativeHandle() override { return static_cast<QWidget*>(Need()); }
   bool PaintTo(TBitmap& bitmap) override {
-    if (!FWidget || bitmap.Empty()) return false;
+    QFrame* w = Need();
+    if (!w || bitmap.Empty()) return false;
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
       QPainter painter(&image);
-      FWidget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+      w->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }
     bitmap = FromQImage(image);
     return !bitmap.Empty();
   }
   void SetName(const std::string& name) override {
-    if (FWidget) FWidget->setObjectName(QString::fromStdString(name));
+    Apply(slName, [n = QString::fromStdString(name)](QFrame& w) { w.setObjectName(n); });
+  }
+
+ private:
+  static QFrame* Make(QWidget* parent) {
+    auto* w = new QFrame(parent);
+    w->setFrameShape(QFrame::Box);
+    w->setAutoFillBackground(true);
+    return w;
   }
 };
 
 // The 1 x 1 focus holder that gives a link its tab stop.
 class ThtTabcontrol : public TQtControl<TControl, QWidget> {
  public:
-  explicit ThtTabcontrol(QWidget* parent) : TQtControl(new QWidget(parent), {.ClickOnRelease = true}) {
-    FWidget->setFocusPolicy(Qt::StrongFocus);
-    FWidget->setGeometry(-4000, 0, 1, 1);
+  explicit ThtTabcontrol(QWidget* parent) : TQtControl(parent, &Make, {.ClickOnRelease = true}) {
+    SetBounds(-4000, 0, 1, 1);
+  }
+
+ private:
+  static QWidget* Make(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setFocusPolicy(Qt::StrongFocus);
+    return w;
   }
 };
 
@@ -558,10 +831,10 @@ std::unique_ptr<TButtonControl> TQtControlFactory::CreateButton() const {
   return std::make_unique<TQtButton>(FPanel);
 }
 std::unique_ptr<TCheckControl> TQtControlFactory::CreateCheckBox() const {
-  return std::make_unique<TQtCheck<QCheckBox>>(new TFormCheckBox(FPanel));
+  return std::make_unique<TQtCheck<TFormCheckBox>>(FPanel);
 }
 std::unique_ptr<TCheckControl> TQtControlFactory::CreateRadioButton() const {
-  return std::make_unique<TQtCheck<QRadioButton>>(new TFormRadioButton(FPanel));
+  return std::make_unique<TQtCheck<TFormRadioButton>>(FPanel);
 }
 std::unique_ptr<TListControl> TQtControlFactory::CreateListBox() const { return std::make_unique<TQtList>(FPanel); }
 std::unique_ptr<TListControl> TQtControlFactory::CreateComboBox() const { return std::make_unique<TQtCombo>(FPanel); }

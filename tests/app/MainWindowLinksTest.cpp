@@ -206,6 +206,7 @@ TEST_F(LinksTest, DocumentsForANewWindowStartASecondCopyOfTheProgram) {
   // The right-click menu's "&Open in new window" opens the document the last right click set.
   Launched.clear();
   Form->NewWindowFile = other;
+  Form->OpenInNewWindow->setEnabled(true);  // as the right click leaves it for a file that exists
   Form->OpenInNewWindow->trigger();
   EXPECT_EQ(Launched, (std::vector<std::string>{"start " + self + " [" + other + "]"}));
 }

@@ -8,30 +8,12 @@
 #include <vector>
 
 #include "ToolCommands.h"
+#include "platform/FileInFolder.h"
 #include "reader/THtmlReader.h"
 #include "reader/TokenDump.h"
 
 namespace tool {
 namespace {
-
-// The file that name (relative to the folder dir) reaches, with every symbolic link resolved;
-// empty when the name is absolute, has "..", does not exist, or leads out of the folder.
-std::filesystem::path FileInFolder(const std::filesystem::path& dir, const std::string& name) {
-  namespace fs = std::filesystem;
-  fs::path rel(name);
-  if (rel.empty() || !rel.is_relative()) return {};
-  for (const auto& part : rel)
-    if (part == "..") return {};
-  std::error_code ec;
-  fs::path root = fs::canonical(dir, ec);
-  if (ec) return {};
-  fs::path file = fs::canonical(root / rel, ec);
-  if (ec) return {};
-  // Inside when the folder's resolved path is a leading part of the file's.
-  auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
-  if (r != root.end() || f == file.end()) return {};
-  return file;
-}
 
 // Include handler for --include-dir: "include" with file= reads a file below the folder;
 // "date" and "time" give fixed texts. A name that leaves the folder (also through a symbolic
@@ -52,7 +34,7 @@ engine::TIncludeType MakeIncludeHandler(const std::string& dir, const engine::TH
         std::string name = p.substr(0, eq);
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (name != "file") continue;
-        std::filesystem::path file = FileInFolder(dir, p.substr(eq + 1));
+        std::filesystem::path file = engine::FileInFolder(dir, p.substr(eq + 1));
         std::error_code ec;
         if (file.empty() || !std::filesystem::is_regular_file(file, ec)) break;
         std::uintmax_t size = std::filesystem::file_size(file, ec);

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTime>
+#include <filesystem>
 
 #include "app/AboutForm2.h"
 #include "app/FindDialog.h"
@@ -24,6 +25,7 @@
 #include "frameviewer/TFrameViewer.h"
 #include "layout/TFloatingObj.h"
 #include "platform/CodePage.h"
+#include "platform/FileInFolder.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtClipboard.h"
 #include "reader/HtmlUtils.h"
@@ -213,10 +215,15 @@ void TForm1::FrameViewerInclude(const std::string& Command, const std::vector<st
     IString = locale.toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
   } else if (command == "include") {
     if (Params.empty() || LowerAscii(Params.front()).find("file=") == std::string::npos) return;
-    // The parameter is expected to start with "file=": the name follows it.
+    // The parameter is expected to start with "file=": the name follows it. A page only
+    // includes files of the program's folder: a name that is absolute, climbs out with ".."
+    // or leads out through a link inserts nothing, so a downloaded page cannot show (and then
+    // copy or print) any other file of the user.
     const std::string name = Params.front().size() > 5 ? Params.front().substr(5) : std::string();
-    QFile file(QFile::decodeName(name.c_str()));
-    if (name.empty() || !file.open(QIODevice::ReadOnly)) return;
+    const std::filesystem::path path = engine::FileInFolder(FProgramDir, name);
+    if (path.empty()) return;
+    QFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.read(MaxIncludeFileBytes);
     IString.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   }

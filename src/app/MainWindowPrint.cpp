@@ -25,11 +25,29 @@ const char TForm1::HFText[] =
 
 namespace {
 
-// S with its first Old replaced by New (S unchanged when it holds no Old).
-std::string ReplaceStr(const std::string& S, const std::string& Old, const std::string& New) {
-  const std::size_t at = S.find(Old);
-  if (at == std::string::npos) return S;
-  return S.substr(0, at) + New + S.substr(at + Old.size());
+// Text as HTML text: a page title or file name shows as written, never as markup.
+std::string HtmlText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The header and footer template with its two places filled. Both places are found in the
+// template itself, so a title that holds "#right" stays as it is.
+std::string FillHFText(const std::string& Left, const std::string& Right) {
+  const std::string text = TForm1::HFText;
+  const std::size_t left = text.find("#left"), right = text.find("#right");
+  return text.substr(0, left) + HtmlText(Left) + text.substr(left + 5, right - left - 5) + HtmlText(Right) +
+         text.substr(right + 6);
 }
 
 }  // namespace
@@ -100,17 +118,13 @@ void TForm1::SetPrintScaleClick() {
 
 void TForm1::ViewerPrintHTMLHeader(engine::THTMLViewer&, engine::THTMLViewer& HFViewer, int, bool, int&, int&,
                                    bool&) {
-  std::string text = ReplaceStr(HFText, "#left", FrameViewer->GetTitle());
-  text = ReplaceStr(text, "#right", FrameViewer->GetCurrentFile());
-  HFViewer.LoadFromString(text, "");
+  HFViewer.LoadFromString(FillHFText(FrameViewer->GetTitle(), FrameViewer->GetCurrentFile()), "");
 }
 
 void TForm1::ViewerPrintHTMLFooter(engine::THTMLViewer&, engine::THTMLViewer& HFViewer, int NumPage, bool, int&,
                                    int&, bool&) {
   const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-  std::string text = ReplaceStr(HFText, "#left", today.toStdString());
-  text = ReplaceStr(text, "#right", "Page " + std::to_string(NumPage));
-  HFViewer.LoadFromString(text, "");
+  HFViewer.LoadFromString(FillHFText(today.toStdString(), "Page " + std::to_string(NumPage)), "");
 }
 
 }  // namespace app

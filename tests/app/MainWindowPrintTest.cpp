@@ -182,6 +182,23 @@ TEST_F(Form1PrintTest, HeadersAndFootersCarryTitleFileDateAndPageNumber) {
   EXPECT_LT(title.y, first.y);
 }
 
+// A title is printed as written: markup characters in it are text, and a "#right" in it is
+// not where the file name goes.
+TEST_F(Form1PrintTest, TheHeaderShowsTheTitleAsText) {
+  std::ofstream(Page) << "<html><head><title>Q1 &lt;b&gt;sales&lt;/b&gt; &amp; #right</title></head>"
+                         "<body><p>Line 1</p></body></html>";
+  LoadPage();
+  Form->ExecDialog = [&](QDialog&) {
+    Form->PrintDialog->setPrintRange(QAbstractPrintDialog::AllPages);
+    return int(QDialog::Accepted);
+  };
+  Form->Print1->trigger();
+  ASSERT_EQ(Printer.Pages.size(), 1u);
+  const std::string text = SheetText(0);
+  EXPECT_NE(text.find("Q1 <b>sales</b> & #right"), std::string::npos) << text;
+  EXPECT_NE(text.find("report.htm"), std::string::npos) << text;
+}
+
 TEST_F(Form1PrintTest, PrintWithoutADocumentDoesNothing) {
   Form->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
   Form->Print1->trigger();

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "app/AboutForm2.h"
@@ -285,8 +286,8 @@ TEST_F(ViewerCommandsTest, ClicksOnControlsWithAClickTextShowMessages) {
 
 TEST_F(ViewerCommandsTest, IncludeDirectivesInsertDateAndFiles) {
   WriteFile(File("part.txt"), "<b>included words</b>");
-  Show("include.htm", "<p>A <!--#INCLUDE file=\"" + File("part.txt") + "\"--> B</p><p><!--#date--></p>"
-                      "<p>[<!--#include file=\"" + File("none.txt") + "\"-->]</p><p>[<!--#echo var=x-->]</p>");
+  Show("include.htm", "<p>A <!--#INCLUDE file=\"part.txt\"--> B</p><p><!--#date--></p>"
+                      "<p>[<!--#include file=\"none.txt\"-->]</p><p>[<!--#echo var=x-->]</p>");
   const std::u16string text = DocumentText();
   const std::u16string today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdU16String();
   EXPECT_NE(text.find(u"A included words B"), std::u16string::npos) << QString::fromStdU16String(text).toStdString();
@@ -295,6 +296,26 @@ TEST_F(ViewerCommandsTest, IncludeDirectivesInsertDateAndFiles) {
   const std::size_t empty = text.find(u"[]");
   ASSERT_NE(empty, std::u16string::npos);
   EXPECT_NE(text.find(u"[]", empty + 1), std::u16string::npos);
+}
+
+// A page includes files of the program's folder only: an absolute name, "..", or a link out
+// of the folder insert nothing, even when the file they reach exists.
+TEST_F(ViewerCommandsTest, IncludedFilesStayInTheProgramsFolder) {
+  const std::string outside = Dir.Path() + "-outside.txt";
+  WriteFile(outside, "secret words");
+  std::filesystem::create_directory(File("sub"));
+  WriteFile(File("sub/part.txt"), "inner words");
+  std::filesystem::create_symlink(outside, File("link.txt"));
+  const std::string leaf = std::filesystem::path(outside).filename().string();
+  Show("include.htm", "<p>[<!--#include file=\"sub/part.txt\"-->]</p>"
+                      "<p>[<!--#include file=\"" + outside + "\"-->]</p>"
+                      "<p>[<!--#include file=\"../" + leaf + "\"-->]</p>"
+                      "<p>[<!--#include file=\"sub/../../" + leaf + "\"-->]</p>"
+                      "<p>[<!--#include file=\"link.txt\"-->]</p>");
+  const std::u16string text = DocumentText();
+  std::filesystem::remove(outside);
+  EXPECT_NE(text.find(u"[inner words]"), std::u16string::npos) << QString::fromStdU16String(text).toStdString();
+  EXPECT_EQ(text.find(u"secret"), std::u16string::npos) << QString::fromStdU16String(text).toStdString();
 }
 
 TEST_F(ViewerCommandsTest, SubmittedFormsShowInTheResultsWindow) {

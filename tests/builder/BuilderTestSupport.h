@@ -17,15 +17,20 @@
 
 namespace engine::test {
 
+// The viewer's default fonts, colours and margins for a test document, with its style list.
+inline void SetViewerDefaults(TSectionList& Document, TDocContext& Context) {
+  Document.SetFonts(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
+                    RGB(0, 0, 255), clWhite, false, true, DEFAULT_CHARSET, 5, 10);
+  if (!Document.Styles) Document.Styles = std::make_unique<TStyleList>(Context);
+  if (!Document.Styles->DefProp)
+    Document.Styles->Initialize(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
+                                RGB(0, 0, 255), true, DEFAULT_CHARSET, 5, 10);
+}
+
 class TTestDocument {
  public:
   TTestDocument() : Host("doc/page.html"), Document(nullptr, Context) {
-    Document.SetFonts(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
-                      RGB(0, 0, 255), clWhite, false, true, DEFAULT_CHARSET, 5, 10);
-    if (!Document.Styles) Document.Styles = std::make_unique<TStyleList>(Context);
-    if (!Document.Styles->DefProp)
-      Document.Styles->Initialize(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
-                                  RGB(0, 0, 255), true, DEFAULT_CHARSET, 5, 10);
+    SetViewerDefaults(Document, Context);
   }
   THeadInfo Build(const std::string& html, TIncludeType include = {}, TSoundType sound = {}, TMetaType meta = {},
                   TLinkType link = {}) {

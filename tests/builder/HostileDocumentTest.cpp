@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BuilderTestSupport.h"
 #include "builder/DocumentFile.h"
 #include "builder/THtmlBuilder.h"
 #include "forms/ThtmlForm.h"
@@ -65,12 +66,7 @@ class THostileDocument {
  public:
   explicit THostileDocument(const std::filesystem::path& folder = std::filesystem::temp_directory_path())
       : Builder((folder / "page.html").string()), Document(&Host, Context) {
-    Document.SetFonts(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
-                      RGB(0, 0, 255), clWhite, false, true, DEFAULT_CHARSET, 5, 10);
-    if (!Document.Styles) Document.Styles = std::make_unique<TStyleList>(Context);
-    if (!Document.Styles->DefProp)
-      Document.Styles->Initialize(u"Times New Roman", u"Courier New", 12, clBlack, RGB(0, 0, 255), RGB(128, 0, 128),
-                                  RGB(0, 0, 255), true, DEFAULT_CHARSET, 5, 10);
+    SetViewerDefaults(Document, Context);
     Host.ExpandPrefix = (folder / "").u16string();  // pictures are found beside the page
     Document.BitmapList = &Images;
   }

@@ -245,7 +245,9 @@ int TCell::DoLogic(TCanvas& Canvas, int Y, int Width, int AHeight, int BlHt, int
   IMgr->FreeLeftIndentRec(lfi);
   IMgr->CurrentID = saveID;
   // Floats that hang below the text extend the content.
-  return std::max(h, IMgr->ImageBottom() - YValue);
+  const int result = std::max(h, IMgr->ImageBottom() - YValue);
+  IMgr->Compact();
+  return result;
 }
 
 int TCell::Draw(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int X, int Y, int XRef, int YRef) {

@@ -38,14 +38,14 @@ void RemoveFromTabOrder(TSectionList& Doc, const TControl* C) {
 
 // ---- TFontObj ----
 
-TFontObj::TFontObj(TSection* ASection, const TMyFont& F, int Position) : Section(ASection), Pos(Position), TheFont(F) {
+TFontObj::TFontObj(TSection* ASection, const TMyFont& F, int Position) : Section(ASection), TheFont(F), Pos(Position) {
   FontChanged();
 }
 
 // A print copy shows the link as it looks but gets no tab stop (nothing is focused on paper).
 TFontObj::TFontObj(TSection* ASection, const TFontObj& T)
-    : Section(ASection), FVisited(T.FVisited), FHover(T.FHover), Title(T.Title), FYValue(T.FYValue), Pos(T.Pos),
-      TheFont(T.TheFont), SScript(T.SScript), UrlTarget(T.UrlTarget) {
+    : Section(ASection), Title(T.Title), TheFont(T.TheFont), UrlTarget(T.UrlTarget), FYValue(T.FYValue), Pos(T.Pos),
+      SScript(T.SScript), FVisited(T.FVisited), FHover(T.FHover) {
   if (T.FIArray) FIArray = std::make_unique<TFontInfoArray>(*T.FIArray);
   FontChanged();
 }

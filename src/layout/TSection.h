@@ -76,23 +76,25 @@ class TFontObj {
   TFontObj(TSection* ASection, const TFontObj& T);  // print copy
   ~TFontObj();
 
+  // NB: in an order that leaves no padding between the fields: a document holds one run for
+  // every change of font.
   TSection* Section = nullptr;
-  bool FVisited = false;
-  bool FHover = false;
   std::u16string Title;
-  int FYValue = 0;            // document Y of the line holding the link
-  bool Active = false;        // the link has the keyboard focus
-  int Pos = 0;                // index of the run's first character
   TMyFont TheFont;
   std::unique_ptr<TFontInfoArray> FIArray;  // a link's four fonts
+  TUrlTarget UrlTarget;       // empty URL: no link
+  std::unique_ptr<TControl> TabControl;  // focus holder giving the link a tab stop
+  int FYValue = 0;            // document Y of the line holding the link
+  int Pos = 0;                // index of the run's first character
   int FontHeight = 0;         // tmHeight + external leading
   int tmHeight = 0;
   int tmMaxCharWidth = 0;
   int Overhang = 0;           // tmHeight div 10 for italic fonts
   int Descent = 0;
   AlignmentType SScript = AlignmentType::ANone;  // ANone, ASub or ASuper
-  TUrlTarget UrlTarget;       // empty URL: no link
-  std::unique_ptr<TControl> TabControl;  // focus holder giving the link a tab stop
+  bool FVisited = false;
+  bool FHover = false;
+  bool Active = false;        // the link has the keyboard focus
 
   // Reads the metrics of TheFont into the fields above.
   void FontChanged();

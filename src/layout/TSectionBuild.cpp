@@ -443,6 +443,10 @@ void TSection::Finish() {
   }
   XP.clear();
   XP.shrink_to_fit();
+  // The text grew piece by piece; a document keeps thousands of sections for its lifetime.
+  BuffS.shrink_to_fit();
+  Brk.shrink_to_fit();
+  SIndexList.shrink_to_fit();
   if (Len > 0 && ParentSectionList) {
     ++ParentSectionList->SectionCount;
     SectionNumber = ParentSectionList->SectionCount;

@@ -227,7 +227,7 @@ void TSection::HRef(Symb Sy, TSectionList*, TUrlTarget* AnURL, TAttributeList*, 
   run->Title = Prop.PropTitle;
   if (Sy == Symb::HRefSy && run->HasLink()) {
     TakeLinkFonts(*run, Prop);
-    if (ParentSectionList && !ParentSectionList->StopTab) run->CreateTabControl(run->UrlTarget.TabIndex);
+    if (ParentSectionList && !ParentSectionList->StopTab) run->CreateTabControl(run->UrlTarget->TabIndex);
   } else if (hadLink || run->FIArray) {
     // NB: a link that ends before any of its text leaves no empty link behind.
     DropLink(*run);

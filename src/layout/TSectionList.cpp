@@ -1,6 +1,7 @@
 #include "layout/TSectionList.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -116,6 +117,18 @@ void TInlineList::Convert() {
   // An element without text still gets a border one position wide.
   for (InlineRec& r : Items)
     if (r.StartB == r.EndB) --r.StartB;
+  FEndUpTo.resize(Items.size());
+  FStartFrom.resize(Items.size());
+  int highestEnd = INT_MIN, lowestStart = INT_MAX;
+  for (std::size_t i = 0; i < Items.size(); ++i) FEndUpTo[i] = highestEnd = std::max(highestEnd, Items[i].EndB);
+  for (std::size_t i = Items.size(); i-- > 0;) FStartFrom[i] = lowestStart = std::min(lowestStart, Items[i].StartB);
+}
+
+void TInlineList::Crossing(int Start, int End, int& First, int& Last) {
+  if (NeedsConverting || FEndUpTo.size() != Items.size()) Convert();
+  // An entry before First ends at or before Start; one from Last on starts at or after End.
+  First = static_cast<int>(std::upper_bound(FEndUpTo.begin(), FEndUpTo.end(), Start) - FEndUpTo.begin());
+  Last = static_cast<int>(std::lower_bound(FStartFrom.begin(), FStartFrom.end(), End) - FStartFrom.begin());
 }
 
 int TInlineList::GetStartB(int I) {
@@ -132,6 +145,8 @@ int TInlineList::GetEndB(int I) {
 
 void TInlineList::Clear() {
   Items.clear();
+  FEndUpTo.clear();
+  FStartFrom.clear();
   FLastOfID.clear();
   NeedsConverting = true;
 }

@@ -73,6 +73,8 @@ class TInlineList {
   // The entries that may cross the cursor positions [Start, End): those outside [First, Last)
   // cannot, so that a line asks only the entries near it instead of the whole list.
   void Crossing(int Start, int End, int& First, int& Last);
+  // Converts the source positions of every entry to cursor positions now (after a layout).
+  void ConvertPositions() { Convert(); }
   void Clear();
   // Adds the record of an element whose inline box starts; the element's property id finds
   // it again at the element's end.

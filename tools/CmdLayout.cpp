@@ -134,8 +134,8 @@ int RunLayout(const std::vector<std::string>& args) {
   TToolDocument doc(screen, o.File);
   if (!doc.Load(message, o.Width)) return Fail(message);
   const int height = doc.Layout(*canvas, o.Width);
-  const std::string dump = DumpLayout(doc.Document, o.Width, height);
-  std::fwrite(dump.data(), 1, dump.size(), stdout);
+  // Written as it is made: the dump of a long document is several times the size of its file.
+  DumpLayout(doc.Document, o.Width, height, [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
   return ExitOk;
 }
 

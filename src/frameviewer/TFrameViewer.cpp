@@ -491,7 +491,7 @@ void TFVBase::CheckVisitedLinks() {
   for (const std::string& v : Visited) keys.push_back(LowerAscii(v));
   ForEachViewer([&](THTMLViewer& v) {
     for (TFontObj* link : v.SectionList().LinkList) {
-      const std::string& url = link->UrlTarget.URL;
+      const std::string& url = link->UrlTarget->URL;
       std::string full;
       if (RequestEvent()) {
         // Names are used as written; "#" links belong to the frame's source.

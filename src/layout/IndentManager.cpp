@@ -8,9 +8,28 @@ namespace engine {
 void IndentManagerBasic::Clear() {
   L.clear();
   R.clear();
-  Forget(FLeftIndex, 0);
-  Forget(FRightIndex, 0);
+  if (FIndex) {
+    Forget(FIndex->Left, 0);
+    Forget(FIndex->Right, 0);
+  }
   CurrentID = nullptr;
+}
+
+void IndentManagerBasic::Compact() {
+  if (!L.empty() || !R.empty()) return;
+  decltype(L)().swap(L);
+  decltype(R)().swap(R);
+  FIndex.reset();
+}
+
+IndentManagerBasic::TEdgeIndex& IndentManagerBasic::LeftIndex() const {
+  if (!FIndex) FIndex = std::make_unique<TEdgeIndexes>();
+  return FIndex->Left;
+}
+
+IndentManagerBasic::TEdgeIndex& IndentManagerBasic::RightIndex() const {
+  if (!FIndex) FIndex = std::make_unique<TEdgeIndexes>();
+  return FIndex->Right;
 }
 
 void IndentManagerBasic::Forget(TEdgeIndex& index, std::size_t from) {
@@ -83,10 +102,10 @@ bool IndentManagerBasic::Applies(const IndentRec& r, int y) const {
 }
 
 int IndentManagerBasic::LeftIndent(int y) const {
-  const TAtY& floats = FloatsAt(L, FLeftIndex, y);
+  const TAtY& floats = FloatsAt(L, LeftIndex(), y);
   bool any = floats.AnyX;
   int x = any ? floats.MaxX : 0;
-  for (std::size_t i : FLeftIndex.Open) {
+  for (std::size_t i : LeftIndex().Open) {
     const IndentRec& r = *L[i];
     if (Applies(r, y) && (!any || r.X > x)) {
       x = r.X;
@@ -97,10 +116,10 @@ int IndentManagerBasic::LeftIndent(int y) const {
 }
 
 int IndentManagerBasic::RightSide(int y) const {
-  const TAtY& floats = FloatsAt(R, FRightIndex, y);
+  const TAtY& floats = FloatsAt(R, RightIndex(), y);
   bool any = floats.AnyX;
   int x = any ? floats.MinX : 0;
-  for (std::size_t i : FRightIndex.Open) {
+  for (std::size_t i : RightIndex().Open) {
     const IndentRec& r = *R[i];
     if (Applies(r, y) && (!any || r.X < x)) {
       x = r.X;
@@ -111,12 +130,12 @@ int IndentManagerBasic::RightSide(int y) const {
 }
 
 int IndentManagerBasic::ImageBottom() const {
-  return std::max({0, LowestOfNoBlock(L, FLeftIndex), LowestOfNoBlock(R, FRightIndex)});
+  return std::max({0, LowestOfNoBlock(L, LeftIndex()), LowestOfNoBlock(R, RightIndex())});
 }
 
 void IndentManagerBasic::GetClearY(int& cl, int& cr) const {
-  cl = std::max(-1, LowestOfNoBlock(L, FLeftIndex)) + 1;
-  cr = std::max(-1, LowestOfNoBlock(R, FRightIndex)) + 1;
+  cl = std::max(-1, LowestOfNoBlock(L, LeftIndex())) + 1;
+  cr = std::max(-1, LowestOfNoBlock(R, RightIndex())) + 1;
 }
 
 int IndentManagerBasic::GetNextWiderY(int y) const {
@@ -130,8 +149,8 @@ int IndentManagerBasic::GetNextWiderY(int y) const {
     }
     return best == std::numeric_limits<int>::max() ? y : best;
   };
-  int cl = nextBottom(L, FLeftIndex);
-  int cr = nextBottom(R, FRightIndex);
+  int cl = nextBottom(L, LeftIndex());
+  int cr = nextBottom(R, RightIndex());
   if (cl == y) return cr;
   if (cr == y) return cl;
   return std::min(cl, cr);
@@ -161,13 +180,13 @@ void IndentManagerBasic::Removed(TEdgeIndex& index, std::size_t i, bool wasFloat
 // in the reverse order of setting them. An index that is no longer there is ignored.
 void IndentManagerBasic::FreeLeftIndentRec(int i) {
   if (i < 0 || i >= static_cast<int>(L.size())) return;
-  Removed(FLeftIndex, static_cast<std::size_t>(i), IsFloat(*L[i]));
+  Removed(LeftIndex(), static_cast<std::size_t>(i), IsFloat(*L[i]));
   L.erase(L.begin() + i);
 }
 
 void IndentManagerBasic::FreeRightIndentRec(int i) {
   if (i < 0 || i >= static_cast<int>(R.size())) return;
-  Removed(FRightIndex, static_cast<std::size_t>(i), IsFloat(*R[i]));
+  Removed(RightIndex(), static_cast<std::size_t>(i), IsFloat(*R[i]));
   R.erase(R.begin() + i);
 }
 

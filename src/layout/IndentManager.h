@@ -76,6 +76,9 @@ class IndentManagerBasic {
   int SetRightIndent(int x, int y);
   void FreeLeftIndentRec(int i);
   void FreeRightIndentRec(int i);
+  // With no edge left: gives back the memory of the lists and of their search index (every
+  // table cell keeps a manager of its own between layout and painting).
+  void Compact();
 
  protected:
   bool Applies(const IndentRec& r, int y) const;
@@ -110,7 +113,13 @@ class IndentManagerBasic {
   static int LowestOfNoBlock(const std::vector<std::unique_ptr<IndentRec>>& list, TEdgeIndex& index);
   static void Forget(TEdgeIndex& index, std::size_t from);
   static void Removed(TEdgeIndex& index, std::size_t i, bool wasFloat);
-  mutable TEdgeIndex FLeftIndex, FRightIndex;
+  // Made on the first question; Compact frees it.
+  struct TEdgeIndexes {
+    TEdgeIndex Left, Right;
+  };
+  mutable std::unique_ptr<TEdgeIndexes> FIndex;
+  TEdgeIndex& LeftIndex() const;
+  TEdgeIndex& RightIndex() const;
 };
 
 class IndentManager : public IndentManagerBasic {

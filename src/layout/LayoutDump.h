@@ -28,6 +28,7 @@
 // written adds it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,14 +36,23 @@ namespace engine {
 
 class TSectionList;
 
+// Receives the dump piece by piece (whole lines), so that a long document's dump need not be
+// held whole.
+using TDumpSink = std::function<void(std::string_view)>;
+
 class TLayoutDump {
  public:
+  TLayoutDump() = default;
+  // The text goes to Sink in pieces as it grows, the rest on Flush.
+  explicit TLayoutDump(TDumpSink Sink) : FSink(std::move(Sink)) {}
   // One line at the current depth.
   void Line(std::string_view text);
   // Children of the item whose line was written last are indented by one more level.
   void Indent() { ++FDepth; }
   void Outdent() { --FDepth; }
   const std::string& Text() const { return FText; }
+  // Hands what is held to the sink (if there is one).
+  void Flush();
 
   // Document x of the left edge that the items being written were laid out against.
   int OriginX() const { return FOriginX; }
@@ -67,6 +77,7 @@ class TLayoutDump {
   static std::string Quote(std::u16string_view text);
 
  private:
+  TDumpSink FSink;
   std::string FText;
   int FDepth = 0;
   int FOriginX = 0;
@@ -74,5 +85,7 @@ class TLayoutDump {
 
 // The dump of a document laid out for Width with height Height (what DoLogic returned).
 std::string DumpLayout(const TSectionList& Document, int Width, int Height);
+// The same dump handed to Sink piece by piece.
+void DumpLayout(const TSectionList& Document, int Width, int Height, TDumpSink Sink);
 
 }  // namespace engine

@@ -66,7 +66,11 @@ TBlock::TBlock(TSectionList* AMasterList, TProperties& Prop, TCellBasic* AnOwner
       OwnerCell(AnOwnerCell),
       FKind(Kind) {
   MyCell->Owner = this;
-  Prop.GetVMarginArray(MargArrayO);
+  {
+    TVMarginArray given;
+    Prop.GetVMarginArray(given);
+    MargArrayO = AMasterList ? AMasterList->BoxValues.Share(given) : TSharedBox(std::make_shared<const TVMarginArray>(given));
+  }
   ClearAttrType clear;
   if (Prop.GetClear(clear)) ClearAttr = clear;
   AlignmentType side;

@@ -12,6 +12,7 @@
 #include "layout/LayoutTypes.h"
 #include "layout/TCellBasic.h"
 #include "layout/TSectionBase.h"
+#include "layout/TSharedBox.h"
 #include "platform/Types.h"
 #include "styles/PropValue.h"
 #include "styles/StyleTypes.h"
@@ -57,7 +58,7 @@ class TBlock : public TSectionBase {
   bool HideOverflow = false;
   JustifyType Justify = JustifyType::Left;
   bool Converted = false;
-  TVMarginArray MargArrayO{};    // the specified values before conversion
+  TSharedBox MargArrayO;         // the specified values before conversion (Edit to change)
   TCellBasic* OwnerCell = nullptr;
   std::u16string TagClass;       // tag + "." + class
   int NewWidth = 0;

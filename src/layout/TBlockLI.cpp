@@ -97,8 +97,8 @@ TBlockLI::TBlockLI(TSectionList* AMasterList, TProperties& Prop, TCellBasic* AnO
     default: {
       ListType = ListTypeType::liAlone;
       ListStyleType = lbDisc;
-      TPropValue& left = MargArrayO[PropIndices::MarginLeft];
-      if (left.IsEmpty() || left.Is(IntNull) || left.Is(0)) left = 16;
+      const TPropValue& left = MargArrayO[PropIndices::MarginLeft];
+      if (left.IsEmpty() || left.Is(IntNull) || left.Is(0)) MargArrayO.Edit(PropIndices::MarginLeft) = 16;
       break;
     }
   }

@@ -245,7 +245,9 @@ int TCell::DoLogic(TCanvas& Canvas, int Y, int Width, int AHeight, int BlHt, int
   IMgr->FreeLeftIndentRec(lfi);
   IMgr->CurrentID = saveID;
   // Floats that hang below the text extend the content.
-  return std::max(h, IMgr->ImageBottom() - YValue);
+  const int result = std::max(h, IMgr->ImageBottom() - YValue);
+  IMgr->Compact();
+  return result;
 }
 
 int TCell::Draw(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int X, int Y, int XRef, int YRef) {
@@ -297,19 +299,24 @@ GuResultType TCellObjCell::GetURL(TCanvas& Canvas, int X, int Y, std::unique_ptr
                                   TFormControlObj*& FormControl, std::string& ATitle) {
   GuResultType result = TCellBasic::GetURL(Canvas, X, Y, UrlTarg, FormControl, ATitle);
   int canvasY = Y - (MasterList ? MasterList->YOff : 0);
-  if (X >= MyRect.Left && X < MyRect.Right && canvasY >= MyRect.Top && canvasY < MyRect.Bottom) {
-    if (!(result & guTitle) && !Title.empty()) {
-      ATitle = Title;
+  if (Link && X >= MyRect.Left && X < MyRect.Right && canvasY >= MyRect.Top && canvasY < MyRect.Bottom) {
+    if (!(result & guTitle) && !Link->Title.empty()) {
+      ATitle = Link->Title;
       result |= guTitle;
     }
-    if (!(result & guUrl) && !Url.empty()) {
+    if (!(result & guUrl) && !Link->Url.empty()) {
       UrlTarg = std::make_unique<TUrlTarget>();
-      UrlTarg->URL = Url;
-      UrlTarg->Target = Target;
+      UrlTarg->URL = Link->Url;
+      UrlTarg->Target = Link->Target;
       result |= guUrl;
     }
   }
   return result;
+}
+
+TCellObjCell::TCellLink& TCellObjCell::EditLink() {
+  if (!Link) Link = std::make_unique<TCellLink>();
+  return *Link;
 }
 
 }  // namespace engine

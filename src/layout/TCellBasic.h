@@ -112,7 +112,13 @@ class TCellObjCell : public TCell {
   using TCell::TCell;
 
   TRect MyRect;                 // the cell on screen at the last paint (canvas coordinates)
-  std::string Title, Url, Target;
+  // The cell's own title and link; held only by the cells that have one (a table may have
+  // tens of thousands of cells).
+  struct TCellLink {
+    std::string Title, Url, Target;
+  };
+  std::unique_ptr<TCellLink> Link;
+  TCellLink& EditLink();
 
   // The items first; then, inside MyRect, the cell's own title and link.
   GuResultType GetURL(TCanvas& Canvas, int X, int Y, std::unique_ptr<TUrlTarget>& UrlTarg,

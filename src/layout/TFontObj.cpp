@@ -38,14 +38,34 @@ void RemoveFromTabOrder(TSectionList& Doc, const TControl* C) {
 
 // ---- TFontObj ----
 
-TFontObj::TFontObj(TSection* ASection, const TMyFont& F, int Position) : Section(ASection), Pos(Position), TheFont(F) {
+TRunLink& TRunLink::operator=(const TRunLink& other) {
+  if (this != &other) FTarget = other.FTarget ? std::make_unique<TUrlTarget>(*other.FTarget) : nullptr;
+  return *this;
+}
+
+TRunLink& TRunLink::operator=(const TUrlTarget& target) {
+  Edit() = target;
+  return *this;
+}
+
+const TUrlTarget& TRunLink::operator*() const {
+  static const TUrlTarget none;
+  return FTarget ? *FTarget : none;
+}
+
+TUrlTarget& TRunLink::Edit() {
+  if (!FTarget) FTarget = std::make_unique<TUrlTarget>();
+  return *FTarget;
+}
+
+TFontObj::TFontObj(TSection* ASection, const TMyFont& F, int Position) : Section(ASection), TheFont(F), Pos(Position) {
   FontChanged();
 }
 
 // A print copy shows the link as it looks but gets no tab stop (nothing is focused on paper).
 TFontObj::TFontObj(TSection* ASection, const TFontObj& T)
-    : Section(ASection), FVisited(T.FVisited), FHover(T.FHover), Title(T.Title), FYValue(T.FYValue), Pos(T.Pos),
-      TheFont(T.TheFont), SScript(T.SScript), UrlTarget(T.UrlTarget) {
+    : Section(ASection), Title(T.Title), TheFont(T.TheFont), UrlTarget(T.UrlTarget), FYValue(T.FYValue), Pos(T.Pos),
+      SScript(T.SScript), FVisited(T.FVisited), FHover(T.FHover) {
   if (T.FIArray) FIArray = std::make_unique<TFontInfoArray>(*T.FIArray);
   FontChanged();
 }
@@ -104,12 +124,12 @@ void TFontObj::SetAllHovers(std::vector<TFontObj*>& List, bool Value) {
   SetHover(Value);
   int me = LinkIndex(List, this);
   if (me < 0) return;
-  for (int i = me + 1; i < static_cast<int>(List.size()) && List[i]->UrlTarget.ID == UrlTarget.ID; ++i)
+  for (int i = me + 1; i < static_cast<int>(List.size()) && List[i]->UrlTarget->ID == UrlTarget->ID; ++i)
     List[i]->SetHover(Value);
-  for (int i = me - 1; i >= 0 && List[i]->UrlTarget.ID == UrlTarget.ID; --i) List[i]->SetHover(Value);
+  for (int i = me - 1; i >= 0 && List[i]->UrlTarget->ID == UrlTarget->ID; --i) List[i]->SetHover(Value);
 }
 
-std::string TFontObj::GetURL() const { return UrlTarget.URL; }
+std::string TFontObj::GetURL() const { return UrlTarget->URL; }
 
 void TFontObj::AssignY(int Y) {
   if (TabControl) {
@@ -119,7 +139,7 @@ void TFontObj::AssignY(int Y) {
   TSectionList* doc = Section ? Section->ParentSectionList : nullptr;
   if (!HasLink() || !doc || doc->StopTab) return;
   const auto& list = doc->LinkList;
-  for (int i = LinkIndex(list, this) - 1; i >= 0 && list[i]->UrlTarget.ID == UrlTarget.ID; --i)
+  for (int i = LinkIndex(list, this) - 1; i >= 0 && list[i]->UrlTarget->ID == UrlTarget->ID; --i)
     if (list[i]->TabControl) {
       list[i]->FYValue = Y;
       return;
@@ -130,7 +150,7 @@ void TFontObj::CreateTabControl(int TabIndex) {
   TSectionList* doc = Section ? Section->ParentSectionList : nullptr;
   if (TabControl || !doc || !doc->TheOwner) return;
   const auto& list = doc->LinkList;
-  for (int i = LinkIndex(list, this) - 1; i >= 0 && list[i]->UrlTarget.ID == UrlTarget.ID; --i)
+  for (int i = LinkIndex(list, this) - 1; i >= 0 && list[i]->UrlTarget->ID == UrlTarget->ID; --i)
     if (list[i]->TabControl) return;
   TabControl = doc->TheOwner->CreateTabControl();
   if (!TabControl) return;
@@ -146,7 +166,7 @@ void TFontObj::SetActiveRuns(bool Value) {
   const auto& list = doc->LinkList;
   int me = LinkIndex(list, this);
   if (me < 0) return;
-  for (int i = me + 1; i < static_cast<int>(list.size()) && list[i]->UrlTarget.ID == UrlTarget.ID; ++i)
+  for (int i = me + 1; i < static_cast<int>(list.size()) && list[i]->UrlTarget->ID == UrlTarget->ID; ++i)
     list[i]->Active = Value;
 }
 
@@ -166,8 +186,8 @@ void TFontObj::BindTabControl() {
     if (!host) return;
     if (Key.Key == TKey::Enter) {
       Key.Handled = true;
-      host->LinkActivated(UrlTarget.URL, UrlTarget.Target,
-                          doc->GetTextByIndices(UrlTarget.GetStart(), UrlTarget.GetLast()));
+      host->LinkActivated(UrlTarget->URL, UrlTarget->Target,
+                          doc->GetTextByIndices(UrlTarget->GetStart(), UrlTarget->GetLast()));
     } else {
       host->KeyDown(Key);
     }
@@ -215,7 +235,7 @@ void TFontList::MergeIntoNext(int I, TSectionList* Doc) {
     if (Doc->ActiveLink == gone) Doc->ActiveLink = nullptr;
   }
   if (gone->TabControl) {
-    if (!next->TabControl && next->HasLink() && gone->UrlTarget.ID == next->UrlTarget.ID) {
+    if (!next->TabControl && next->HasLink() && gone->UrlTarget->ID == next->UrlTarget->ID) {
       next->TabControl = std::move(gone->TabControl);
       next->BindTabControl();
     } else if (Doc) {

@@ -278,7 +278,7 @@ void TImageObj::DrawLogic(TSectionList* SectionList, TCanvas& Canvas, TFontObj* 
   }
 
   // A picture in a link gets a frame unless BORDER=0 was given.
-  if (!NoBorder && FO && !FO->UrlTarget.URL.empty()) BorderSize = std::max(1, BorderSize);
+  if (!NoBorder && FO && !FO->UrlTarget->URL.empty()) BorderSize = std::max(1, BorderSize);
   if (BorderSize > 0) {
     ImageWidth += 2 * BorderSize;
     ImageHeight += 2 * BorderSize;
@@ -371,7 +371,7 @@ void TImageObj::Draw(TCanvas& Canvas, int X, int TopY, int YBaseline, TFontObj* 
 // link's rectangle instead.
 void TImageObj::DrawFocus(TCanvas& Canvas, int X, int T, TFontObj* FO) {
   TSectionList& doc = *ParentSectionList;
-  bool inLink = FO && !FO->UrlTarget.URL.empty();
+  bool inLink = FO && !FO->UrlTarget->URL.empty();
   bool reportLink = doc.IsCopy && doc.LinkDrawnEvent && inLink;
   bool active = (MyFormControl && MyFormControl->Active) || (FO && FO->Active);
   if (!active && !reportLink) return;
@@ -380,7 +380,7 @@ void TImageObj::DrawFocus(TCanvas& Canvas, int X, int T, TFontObj* FO) {
   Canvas.SetBrush(TBrush{clWhite, Canvas.Brush().Style});
   TRect r{X, T, X + ImageWidth, T + ImageHeight};
   if (!doc.IsCopy) Canvas.DrawFocusRect(r);
-  else if (reportLink) doc.LinkDrawnEvent(doc.LinkPage, FO->UrlTarget.URL, FO->UrlTarget.Target, r);
+  else if (reportLink) doc.LinkDrawnEvent(doc.LinkPage, FO->UrlTarget->URL, FO->UrlTarget->Target, r);
   Canvas.SetTextColor(savedText);
 }
 

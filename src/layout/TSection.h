@@ -63,10 +63,29 @@ struct LineRec {
   int DrawY = 0;          // document Y of the top of the text area at the last paint
   int Spaces = 0;         // spaces over which Extra is spread (full justification)
   int Extra = 0;
+  int FirstX = 0;
   std::unique_ptr<std::vector<BorderRec>> BorderList;  // inline borders crossing the line
   bool FirstDraw = false; // not drawn yet since inline borders were registered
-  int FirstX = 0;
   bool Shy = false;       // ends at a soft hyphen: a "-" is drawn after it
+};
+
+// The link of a font run, held only by the runs of a link (a document has a run for every
+// change of font, and few of them are links). Reading a run without one sees an empty target;
+// Edit makes one.
+class TRunLink {
+ public:
+  TRunLink() = default;
+  TRunLink(const TRunLink& other) { *this = other; }
+  TRunLink& operator=(const TRunLink& other);
+  TRunLink& operator=(const TUrlTarget& target);
+  const TUrlTarget& operator*() const;
+  const TUrlTarget* operator->() const { return &**this; }
+  TUrlTarget& Edit();
+  // No link.
+  void Clear() { FTarget.reset(); }
+
+ private:
+  std::unique_ptr<TUrlTarget> FTarget;
 };
 
 // One font run of a section.
@@ -76,23 +95,25 @@ class TFontObj {
   TFontObj(TSection* ASection, const TFontObj& T);  // print copy
   ~TFontObj();
 
+  // NB: in an order that leaves no padding between the fields: a document holds one run for
+  // every change of font.
   TSection* Section = nullptr;
-  bool FVisited = false;
-  bool FHover = false;
   std::u16string Title;
-  int FYValue = 0;            // document Y of the line holding the link
-  bool Active = false;        // the link has the keyboard focus
-  int Pos = 0;                // index of the run's first character
   TMyFont TheFont;
   std::unique_ptr<TFontInfoArray> FIArray;  // a link's four fonts
+  TRunLink UrlTarget;         // empty URL: no link
+  std::unique_ptr<TControl> TabControl;  // focus holder giving the link a tab stop
+  int FYValue = 0;            // document Y of the line holding the link
+  int Pos = 0;                // index of the run's first character
   int FontHeight = 0;         // tmHeight + external leading
   int tmHeight = 0;
   int tmMaxCharWidth = 0;
   int Overhang = 0;           // tmHeight div 10 for italic fonts
   int Descent = 0;
   AlignmentType SScript = AlignmentType::ANone;  // ANone, ASub or ASuper
-  TUrlTarget UrlTarget;       // empty URL: no link
-  std::unique_ptr<TControl> TabControl;  // focus holder giving the link a tab stop
+  bool FVisited = false;
+  bool FHover = false;
+  bool Active = false;        // the link has the keyboard focus
 
   // Reads the metrics of TheFont into the fields above.
   void FontChanged();
@@ -113,7 +134,7 @@ class TFontObj {
   void CreateTabControl(int TabIndex);
   // Connects the tab stop's focus and key handlers to this run.
   void BindTabControl();
-  bool HasLink() const { return !UrlTarget.URL.empty(); }
+  bool HasLink() const { return !UrlTarget->URL.empty(); }
 
  private:
   void ApplyLinkState();

@@ -227,7 +227,7 @@ void TSection::HRef(Symb Sy, TSectionList*, TUrlTarget* AnURL, TAttributeList*, 
   run->Title = Prop.PropTitle;
   if (Sy == Symb::HRefSy && run->HasLink()) {
     TakeLinkFonts(*run, Prop);
-    if (ParentSectionList && !ParentSectionList->StopTab) run->CreateTabControl(run->UrlTarget.TabIndex);
+    if (ParentSectionList && !ParentSectionList->StopTab) run->CreateTabControl(run->UrlTarget->TabIndex);
   } else if (hadLink || run->FIArray) {
     // NB: a link that ends before any of its text leaves no empty link behind.
     DropLink(*run);
@@ -443,6 +443,10 @@ void TSection::Finish() {
   }
   XP.clear();
   XP.shrink_to_fit();
+  // The text grew piece by piece; a document keeps thousands of sections for its lifetime.
+  BuffS.shrink_to_fit();
+  Brk.shrink_to_fit();
+  SIndexList.shrink_to_fit();
   if (Len > 0 && ParentSectionList) {
     ++ParentSectionList->SectionCount;
     SectionNumber = ParentSectionList->SectionCount;

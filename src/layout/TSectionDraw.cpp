@@ -281,7 +281,7 @@ int TSection::DrawPiece(TCanvas& Canvas, TDrawState& D, LineRec& LR, int Pos, in
   if (Paint && (FO.Active || linkDrawn)) {
     TRect r{CPx, penY + FO.Descent - FO.tmHeight, CPx + w + 1, penY + FO.Descent};
     if (FO.Active) Canvas.DrawFocusRect(r);
-    else doc->LinkDrawnEvent(doc->LinkPage, FO.UrlTarget.URL, FO.UrlTarget.Target, r);
+    else doc->LinkDrawnEvent(doc->LinkPage, FO.UrlTarget->URL, FO.UrlTarget->Target, r);
   }
   return CPx + w;
 }

@@ -279,6 +279,7 @@ void TSectionList::Clear() {
   if (!IsCopy) Styles->Clear();
   TabOrderList.clear();
   TCellBasic::Clear();
+  BoxValues.Clear();
   HtmlFormList.clear();
   FormControlList.clear();
 }

@@ -22,6 +22,7 @@
 #include "images/TStringBitmapList.h"
 #include "layout/TCellBasic.h"
 #include "layout/TSectionBase.h"
+#include "layout/TSharedBox.h"
 #include "platform/Types.h"
 #include "reader/ReaderHost.h"
 #include "reader/TIDNameList.h"
@@ -206,6 +207,7 @@ class TSectionList : public TCell, public TReaderDocument, public TStyleListMast
   TDrawList DrawList;
   int* FirstLineHtPtr = nullptr;         // receives the baseline of a list item's first line
   TIDNameList IDNameList;
+  TBoxValuePool BoxValues;               // the blocks' specified boxes, shared where equal
   std::vector<TSectionBase*> PositionList;
   TStringBitmapList* BitmapList = nullptr;  // the viewer's image cache, shared
   int SectionCount = 0;

@@ -57,7 +57,7 @@ GuResultType TSection::GetURL(TCanvas& Canvas, int X, int Y, std::unique_ptr<TUr
         }
       }
     } else if (TFontObj* fo = Fonts.GetFontObjAt(posn); fo && fo->HasLink()) {
-      UrlTarg = std::make_unique<TUrlTarget>(fo->UrlTarget);
+      UrlTarg = std::make_unique<TUrlTarget>(*fo->UrlTarget);
       if (isMap) UrlTarg->URL += "?" + std::to_string(ix) + "," + std::to_string(iy);
       doc->ActiveLink = fo;
       result |= guUrl;
@@ -73,7 +73,7 @@ GuResultType TSection::GetURL(TCanvas& Canvas, int X, int Y, std::unique_ptr<TUr
     if (l >= lr.Ln || BuffS[lr.Start + l] == ImgPan) break;
     TFontObj* fo = Fonts.GetFontObjAt(lr.Start + l);
     if (fo->HasLink()) {
-      UrlTarg = std::make_unique<TUrlTarget>(fo->UrlTarget);
+      UrlTarg = std::make_unique<TUrlTarget>(*fo->UrlTarget);
       doc->ActiveLink = fo;
       result |= guUrl;
     }

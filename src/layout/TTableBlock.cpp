@@ -53,9 +53,9 @@ TTableBlock::TTableBlock(TSectionList* Master, TProperties& Prop, TCellBasic* An
       cssBorder = cssBorder || (MargArrayO[s].IsInt() && MargArrayO[s].Int() != static_cast<int>(BorderStyleType::bssNone));
     if (!cssBorder) {
       for (PropIndices w : {BorderTopWidth, BorderRightWidth, BorderBottomWidth, BorderLeftWidth})
-        MargArrayO[w] = TPropValue(Table->Border);
+        MargArrayO.Edit(w) = TPropValue(Table->Border);
       for (PropIndices s : {BorderTopStyle, BorderRightStyle, BorderBottomStyle, BorderLeftStyle})
-        MargArrayO[s] = TPropValue(static_cast<int>(BorderStyleType::bssOutset));
+        MargArrayO.Edit(s) = TPropValue(static_cast<int>(BorderStyleType::bssOutset));
       BorderStyle = BorderStyleType::bssOutset;
       TableBorder = true;
     }
@@ -97,8 +97,8 @@ void TTableBlock::ReadAttributes(TAttributeList& Attr, bool PropFloats) {
         break;
       case Symb::HeightSy:
         if (MargArrayO[Height].Is(IntNull) || MargArrayO[Height].IsEmpty()) {
-          if (AttrPercent(a)) MargArrayO[Height] = TPropValue(std::u16string(AttrText(a)));
-          else MargArrayO[Height] = TPropValue(std::min(a.Value, TableMaxLength));
+          if (AttrPercent(a)) MargArrayO.Edit(Height) = TPropValue(std::u16string(AttrText(a)));
+          else MargArrayO.Edit(Height) = TPropValue(std::min(a.Value, TableMaxLength));
         }
         break;
       case Symb::HSpaceSy: HSpace = std::min(40, std::abs(std::max(a.Value, -TableMaxLength))); break;
@@ -121,7 +121,7 @@ void TTableBlock::TakeCssWidth() {
     WidthAttr = std::min(MargArray[Width], TableMaxLength);
     std::int64_t inner = static_cast<std::int64_t>(WidthAttr) - MargArray[BorderLeftWidth] - MargArray[BorderRightWidth] -
                          MargArray[PaddingLeft] - MargArray[PaddingRight];
-    MargArrayO[Width] = TPropValue(ClampLength(inner));
+    MargArrayO.Edit(Width) = TPropValue(ClampLength(inner));
     MargArray[Width] = ClampLength(inner);
   }
 }

@@ -18,7 +18,7 @@ using enum PropIndices;
 
 TCellObj::TCellObj(TSectionList* Master, AlignmentType AVAlign, TAttributeList* Attr, TProperties* Prop)
     : VAlign(AVAlign), Cell(std::make_unique<TCellObjCell>(Master, Prop ? Prop->PropTag : std::u16string(u"td"))) {
-  if (Prop) Cell->Title = WideToMultiByte(CP_UTF8, Prop->PropTitle);
+  if (Prop && !Prop->PropTitle.empty()) Cell->EditLink().Title = WideToMultiByte(CP_UTF8, Prop->PropTitle);
   // Paddings not given take the table's (see InitializeCell).
   PadTop = PadRight = PadBottom = PadLeft = -1;
   std::u16string bkImageName;
@@ -43,8 +43,8 @@ void TCellObj::ReadAttributes(TAttributeList& Attr, std::u16string& BkImageName)
   for (const auto& item : Attr) {
     const TAttribute& a = *item;
     switch (a.Which) {
-      case Symb::HRefSy: Cell->Url = a.Name; break;
-      case Symb::TargetSy: Cell->Target = a.Name; break;
+      case Symb::HRefSy: Cell->EditLink().Url = a.Name; break;
+      case Symb::TargetSy: Cell->EditLink().Target = a.Name; break;
       case Symb::BGColorSy: {
         TColor c;
         if (AttrColor(Cell->MasterList->Context(), a, c)) {
@@ -135,9 +135,7 @@ TCellObj::TCellObj(TSectionList* AMasterList, const TCellObj& T)
   if (!T.Cell) return;
   Cell = std::make_unique<TCellObjCell>(AMasterList, T.Cell->OwnersTag);
   Cell->CopyItemsFrom(AMasterList, *T.Cell);
-  Cell->Title = T.Cell->Title;
-  Cell->Url = T.Cell->Url;
-  Cell->Target = T.Cell->Target;
+  if (T.Cell->Link) Cell->Link = std::make_unique<TCellObjCell::TCellLink>(*T.Cell->Link);
   if (AMasterList->PrintTableBackground) {
     Cell->BkGnd = T.Cell->BkGnd;
     Cell->BkColor = T.Cell->BkColor;

@@ -274,7 +274,7 @@ void THTMLViewer::HTMLMouseUp(TMouseButton Button, unsigned Shift, int X, int Y)
     FLinkText = GetTextByIndices(url->GetStart(), url->GetLast());
     const int id = url->ID;
     for (TFontObj* link : FSectionList->LinkList) {
-      if (link->UrlTarget.ID != id || !link->TabControl) continue;
+      if (link->UrlTarget->ID != id || !link->TabControl) continue;
       if (link->TabControl->CanFocus()) {
         NoJump = true;
         link->TabControl->SetFocus();
@@ -436,7 +436,7 @@ void THTMLViewer::AddVisitedLink(const std::string& S) {
     Visited.erase(it);
   } else {
     for (TFontObj* link : FSectionList->LinkList)
-      if (LowerAscii(FullLinkAddress(link->UrlTarget.URL)) == key) link->SetVisited(true);
+      if (LowerAscii(FullLinkAddress(link->UrlTarget->URL)) == key) link->SetVisited(true);
   }
   Visited.insert(Visited.begin(), S);
   if (static_cast<int>(Visited.size()) > FVisitedMaxCount) Visited.resize(static_cast<std::size_t>(FVisitedMaxCount));
@@ -447,7 +447,7 @@ void THTMLViewer::CheckVisitedLinks() {
   std::vector<std::string> keys;
   for (const std::string& v : Visited) keys.push_back(LowerAscii(v));
   for (TFontObj* link : FSectionList->LinkList) {
-    const std::string full = LowerAscii(FullLinkAddress(link->UrlTarget.URL));
+    const std::string full = LowerAscii(FullLinkAddress(link->UrlTarget->URL));
     if (std::find(keys.begin(), keys.end(), full) != keys.end()) link->SetVisited(true);
   }
 }

@@ -478,7 +478,7 @@ TEST(DocumentBuilder, LinkInsideALinkEndsIt) {
   TTestDocument d;
   d.Build("<a href=\"one.html\">x<a href=\"two.html\" target=t>y</a>z");
   std::vector<std::string> urls;
-  for (const TFontObj* f : d.Document.LinkList) urls.push_back(f->UrlTarget.URL + " " + f->UrlTarget.Target);
+  for (const TFontObj* f : d.Document.LinkList) urls.push_back(f->UrlTarget->URL + " " + f->UrlTarget->Target);
   EXPECT_EQ(urls, (std::vector<std::string>{"one.html ", "two.html t"}));
 }
 

@@ -238,7 +238,7 @@ TEST_F(ViewerTest, TheDocumentsControlsAndLinksAreListed) {
   Viewer->LoadFromString("<p><a href=\"a.htm\">one <b>bold</b></a> <a href=\"b.htm\">two</a></p>"
                          "<form><input type=text name=q><select name=s><option>x</select></form>");
   std::vector<std::string> urls;
-  for (const TFontObj* link : Viewer->LinkList()) urls.push_back(link->UrlTarget.URL);
+  for (const TFontObj* link : Viewer->LinkList()) urls.push_back(link->UrlTarget->URL);
   EXPECT_EQ(urls, (std::vector<std::string>{"a.htm", "a.htm", "b.htm"}));
   ASSERT_EQ(Viewer->FormControlList().size(), 2u);
   EXPECT_EQ(Viewer->FormControlList()[0]->FName, "q");

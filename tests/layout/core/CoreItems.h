@@ -79,7 +79,7 @@ class TTestItem : public TSectionBase {
     if (Link) {
       ParentSectionList->ActiveLink = Link;
       UrlTarg = std::make_unique<TUrlTarget>();
-      UrlTarg->URL = Link->UrlTarget.URL;
+      UrlTarg->URL = Link->UrlTarget->URL;
       r |= guUrl;
     }
     if (Image) ParentSectionList->ActiveImage = Image;

@@ -364,10 +364,10 @@ class HoverTest : public DocTest {
   HoverTest() {
     // Runs without link-state fonts: hovering changes only their flag.
     for (auto* run : {&link1, &link2}) doc.LinkList.push_back(run);
-    link1.UrlTarget.URL = "one.htm";
-    link1.UrlTarget.ID = 11;
-    link2.UrlTarget.URL = "two.htm";
-    link2.UrlTarget.ID = 12;
+    link1.UrlTarget.Edit().URL = "one.htm";
+    link1.UrlTarget.Edit().ID = 11;
+    link2.UrlTarget.Edit().URL = "two.htm";
+    link2.UrlTarget.Edit().ID = 12;
     AddItem<TTestItem>(u"one", 20)->Link = &link1;
     AddItem<TTestItem>(u"two", 20)->Link = &link2;
     AddItem<TTestItem>(u"pic", 20)->Image = &image;
@@ -986,9 +986,7 @@ TEST_F(DocTest, ATableCellAnswersWithItsOwnTitleAndLinkWhereItsItemsDoNot) {
   auto item = std::make_unique<TTestItem>(&doc, u"abc", 20);
   item->Title = "item";
   cell.Add(std::move(item), 0);
-  cell.Title = "cell";
-  cell.Url = "cell.htm";
-  cell.Target = "_top";
+  cell.EditLink() = {"cell", "cell.htm", "_top"};
   int sw = 0, curs = 0;
   cell.DoLogic(canvas, 100, 200, 0, 0, sw, curs);
   doc.YOff = 90;

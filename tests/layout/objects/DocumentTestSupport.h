@@ -35,7 +35,7 @@ inline std::unique_ptr<TFontObj> Run(TTestDocument& d, int tmHeight, int descent
   fo->tmHeight = tmHeight;
   fo->Descent = descent;
   fo->TheFont.Color = color;
-  fo->UrlTarget.URL = url;
+  fo->UrlTarget.Edit().URL = url;
   return fo;
 }
 

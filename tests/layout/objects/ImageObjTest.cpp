@@ -318,7 +318,7 @@ TEST(ImageDraw, PrintCopyReportsLinkRectanglesInsteadOfFocus) {
   test::TTestDocument d;
   TFakeCanvas canvas;
   auto fo = test::Run(d, 20, 4, clBlack, "page2.html");
-  fo->UrlTarget.Target = "main";
+  fo->UrlTarget.Edit().Target = "main";
   auto bmp = test::Picture(40, 20);
   TImageObj original(&d.Doc, 0, nullptr);
   original.Image = bmp.get();

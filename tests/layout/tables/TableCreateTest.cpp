@@ -145,7 +145,8 @@ TEST_F(TableCreate, CellStyle) {
   TCellObj cell(&Doc, AlignmentType::ATop, &Attr(HRefSy, "next.html"), &prop);
   EXPECT_EQ(cell.VAlign, AlignmentType::ABottom);
   EXPECT_EQ(cell.SpecHt, 44);
-  EXPECT_EQ(cell.Cell->Url, "next.html");
+  ASSERT_TRUE(cell.Cell->Link);
+  EXPECT_EQ(cell.Cell->Link->Url, "next.html");
   cell.InitializeCell(3, u"", {}, false);
   EXPECT_EQ(cell.PadLeft, 6);
   EXPECT_EQ(cell.PadTop, 3);  // a percentage padding takes the table's

@@ -7,6 +7,7 @@
 //
 // Positions inside a section are 0-based indexes into its buffer; Lines[i].Start is an index.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +288,15 @@ class TSection : public TSectionBase {
   void SelectRunFont(TCanvas& Canvas, const TFontObj& F) const;
   // Width of the first N characters of the text run [I, RunEnd) as drawn in one piece.
   int RunPrefixWidth(TCanvas& Canvas, int I, int RunEnd, int N);
+  // The advances of [I, End) (one text run) as the canvas measures them, from the section's
+  // store, measuring the whole run first if need be; null when they cannot come from there
+  // (another canvas, justification on, a run the canvas shapes as a whole).
+  const std::uint8_t* StoredAdvances(TCanvas& Canvas, int I, int End);
+  void MeasureRunAt(TCanvas& Canvas, int I);
+  // A layout with Canvas begins: advances stored for another canvas are dropped.
+  void MeasureWith(TCanvas& Canvas);
+  // The text or a font changed: the stored advances no longer hold.
+  void DropAdvances();
   // Width of N characters from Start as drawn (no overhang); the text runs are measured up to
   // Limit (the line's end), so that a word cut by N measures as it is drawn.
   int DrawnWidth(TCanvas& Canvas, int Start, int N, int Limit);
@@ -337,6 +347,14 @@ class TSection : public TSectionBase {
     bool Valid = false;
     int Start = 0, Width = 0, Max = 0, Result = 0;
   } FFitCache;
+
+  // Advances stored per character, one byte each (kAdvUnknown: not measured yet; kAdvNone:
+  // measured through the canvas each time), so that a run is measured once for fitting its
+  // lines, for the section's widths and for layouts at other widths. FAdvLen is the Len they
+  // were made for; FAdvCanvas the canvas that measured them (compared, never used).
+  std::unique_ptr<std::uint8_t[]> FAdv;
+  const TCanvas* FAdvCanvas = nullptr;
+  int FAdvLen = -1;
 
   friend class TFontObj;
 };

@@ -90,6 +90,7 @@ int TSection::DrawLogic(TCanvas& Canvas, int X, int Y, int, int, int AWidth, int
   Lines.clear();
   FPlaces.clear();
   FFitCache.Valid = false;
+  MeasureWith(Canvas);
   // 2. An empty section is only its clear space.
   if (Len == 0) {
     int h = ClearSpace(IMgr, Y);

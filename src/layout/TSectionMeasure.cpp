@@ -37,7 +37,81 @@ std::vector<int>& Scratch(std::size_t n) {
   return advances;
 }
 
+// Values of the stored advances that are not advances.
+constexpr std::uint8_t kAdvUnknown = 255;
+constexpr std::uint8_t kAdvNone = 254;
+
+// FitText over advances already known: the characters whose widths add up to at most Width.
+int FitAdvances(const std::uint8_t* Adv, int Max, int Width, int& Extent) {
+  Extent = 0;
+  if (Width <= 0 || Max <= 0) return 0;
+  int w = 0, n = 0;
+  for (; n < Max; ++n) {
+    if (w + Adv[n] > Width) break;
+    w += Adv[n];
+  }
+  Extent = w;
+  return n;
+}
+
 }  // namespace
+
+// ---- Stored advances ----
+
+void TSection::DropAdvances() {
+  FAdv.reset();
+  FAdvLen = -1;
+}
+
+void TSection::MeasureWith(TCanvas& Canvas) {
+  if (FAdvCanvas == &Canvas) return;
+  DropAdvances();
+  FAdvCanvas = &Canvas;
+}
+
+// NB: the whole run around I is measured, so that each of its characters is measured once
+// however the lines cut it; the canvas tells whether the pieces of the run measure as the
+// run does, else the run is left to the canvas.
+void TSection::MeasureRunAt(TCanvas& Canvas, int I) {
+  int start = 0;
+  const std::vector<int>& places = Placeholders();
+  auto next = std::lower_bound(places.begin(), places.end(), I);
+  if (next != places.begin()) start = *(next - 1) + 1;
+  TFontObj* f = Fonts.GetFontObjAt(I);
+  if (f->Pos <= I) start = std::max(start, f->Pos);
+  int end = TextRunEnd(start, Len);
+  std::uint8_t* adv = FAdv.get();
+  if (end <= I) {
+    adv[I] = kAdvNone;
+    return;
+  }
+  const int n = end - start;
+  std::u16string_view text(BuffS.data() + start, static_cast<std::size_t>(n));
+  SelectRunFont(Canvas, *f);
+  bool stored = Canvas.IndependentAdvances(text);
+  if (stored) {
+    std::vector<int>& measured = Scratch(static_cast<std::size_t>(n));
+    Canvas.TextAdvances(text, measured);
+    for (int k = 0; k < n && stored; ++k) stored = measured[k] >= 0 && measured[k] < kAdvNone;
+    if (stored)
+      for (int k = 0; k < n; ++k) adv[start + k] = static_cast<std::uint8_t>(measured[k]);
+  }
+  if (!stored) std::fill(adv + start, adv + end, kAdvNone);
+}
+
+const std::uint8_t* TSection::StoredAdvances(TCanvas& Canvas, int I, int End) {
+  if (&Canvas != FAdvCanvas || Canvas.JustificationBreaks() != 0 || I >= End || End > Len) return nullptr;
+  if (FAdvLen != Len) {
+    FAdv = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(Len));
+    std::fill(FAdv.get(), FAdv.get() + Len, kAdvUnknown);
+    FAdvLen = Len;
+  }
+  for (int k : {I, End - 1}) {
+    if (FAdv[k] == kAdvUnknown) MeasureRunAt(Canvas, k);
+    if (FAdv[k] >= kAdvNone) return nullptr;
+  }
+  return FAdv.get();
+}
 
 // ---- Pieces of text ----
 
@@ -68,11 +142,13 @@ int TSection::FitRun(TCanvas& Canvas, int I, int RunEnd, int Width, int& Extent)
   // line, not the rest of the paragraph.
   Extent = 0;
   int count = 0;
+  const std::uint8_t* stored = StoredAdvances(Canvas, I, RunEnd);
   while (I < RunEnd) {
     int chunkEnd = std::min(RunEnd, I + 256);
     while (chunkEnd < RunEnd && chunkEnd < I + 4096 && BuffS[chunkEnd - 1] != u' ') ++chunkEnd;
     int extent;
-    int n = FitText(Canvas, BuffS.data() + I, chunkEnd - I, Width - Extent, extent);
+    int n = stored ? FitAdvances(stored + I, chunkEnd - I, Width - Extent, extent)
+                   : FitText(Canvas, BuffS.data() + I, chunkEnd - I, Width - Extent, extent);
     count += n;
     Extent += extent;
     if (n < chunkEnd - I) break;
@@ -100,6 +176,11 @@ void TSection::SelectRunFont(TCanvas& Canvas, const TFontObj& F) const {
 
 int TSection::RunPrefixWidth(TCanvas& Canvas, int I, int RunEnd, int N) {
   if (N <= 0) return 0;
+  if (const std::uint8_t* stored = StoredAdvances(Canvas, I, RunEnd)) {
+    int w = 0;
+    for (int k = I, end = I + std::min(N, RunEnd - I); k < end; ++k) w += stored[k];
+    return w;
+  }
   if (N >= RunEnd - I) return GetXExtent(Canvas, BuffS.data() + I, RunEnd - I);
   std::vector<int>& adv = Scratch(static_cast<std::size_t>(RunEnd - I));
   Canvas.TextAdvances(std::u16string_view(BuffS.data() + I, RunEnd - I), adv);
@@ -285,6 +366,7 @@ void TSection::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
     Max = StoredMax;
     return;
   }
+  MeasureWith(Canvas);
   Min = Max = 0;
   if (Len == 0) return;
   // 1, 2. Objects and controls.

@@ -507,5 +507,58 @@ TEST_F(TextLayout, TheStoredWidthsAreUsedAgain) {
   EXPECT_EQ(mx, 112);
 }
 
+// A fake canvas that counts the code units it measures.
+class TCountingCanvas : public TFakeCanvas {
+ public:
+  int Measured = 0;
+
+ protected:
+  void RawAdvances(std::u16string_view text, std::span<int> raw) override {
+    Measured += static_cast<int>(text.size());
+    TFakeCanvas::RawAdvances(text, raw);
+  }
+};
+
+// A fake canvas that never lets a run's advances serve for its pieces: each piece is measured.
+class TPieceByPieceCanvas : public TFakeCanvas {
+ public:
+  bool IndependentAdvances(std::u16string_view) const override { return false; }
+};
+
+TEST_F(TextLayout, LayoutsAtOtherWidthsMeasureTheTextOnce) {
+  // Narrower, wider and back: each layout breaks the lines as a fresh section does, and the
+  // characters are measured by the first layout only.
+  const std::u16string_view text = u"aaa bbb ccc ddd";
+  auto s = Closed({text});
+  TCountingCanvas counting;
+  for (int width : {100, 50, 200, 100}) {
+    SCOPED_TRACE(width);
+    IMgr.Reset(0, width);
+    int maxWidth = 0, curs = 0;
+    s->DrawLogic(counting, 0, 0, 0, 0, width, 0, 0, IMgr, maxWidth, curs);
+    auto fresh = Closed({text});
+    TPieceByPieceCanvas pieces;
+    int freshMax = 0, freshCurs = 0;
+    fresh->DrawLogic(pieces, 0, 0, 0, 0, width, 0, 0, IMgr, freshMax, freshCurs);
+    EXPECT_EQ(Dump(*s), Dump(*fresh));
+    EXPECT_EQ(maxWidth, freshMax);
+  }
+  EXPECT_EQ(counting.Measured, s->Len);
+}
+
+TEST_F(TextLayout, AFontChangedAfterLayoutIsMeasuredAnew) {
+  // A link lit under the mouse may take a larger font: the next layout measures it.
+  IMgr.Reset(0, 100);
+  auto s = Closed({u"aa bb cc"});
+  Layout(*s, 100);
+  ASSERT_EQ(s->Lines.size(), 2u);  // "aa bb " is 96 pixels at 16 a character
+  auto big = Props(24);
+  s->Fonts[0]->ReplaceFont(*big->GetFont());
+  Layout(*s, 100);
+  ASSERT_EQ(s->Lines.size(), 3u);  // at 32 pixels only "aa " (96) fits
+  EXPECT_EQ(s->Lines[0].Ln, 3);
+  EXPECT_EQ(s->Lines[1].Ln, 3);
+}
+
 }  // namespace
 }  // namespace engine

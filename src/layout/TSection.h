@@ -308,6 +308,12 @@ class TSection : public TSectionBase {
   int IndentedWidth(int W) const;
 
   // Layout.
+  // Takes the lines of the last layout again, placed at Y, when nothing they depend on
+  // changed; false when the section must be laid out anew. Left and Right are the span's sides
+  // at Y relative to the section's X; AccumImgBot as LayOutLines leaves it.
+  bool LayOutAsBefore(IndentManager& IMgr, int Left, int Right, int Y, int AWidth, int& MaxWidth, int& AccumImgBot);
+  // Keeps what LayOutAsBefore compares, when the layout just made can be taken again.
+  void KeepLayout(IndentManager& IMgr, int Left, int Right, int Y, int AWidth, int MaxWidth);
   int ClearSpace(IndentManager& IMgr, int Y) const;
   void LayOutLines(TCanvas& Canvas, TLineState& S);
   void AddSpacerLine(TLineState& S, int Height);
@@ -355,6 +361,17 @@ class TSection : public TSectionBase {
   std::unique_ptr<std::uint8_t[]> FAdv;
   const TCanvas* FAdvCanvas = nullptr;
   int FAdvLen = -1;
+  // The last layout as far as a layout again depends on it (a table lays its cells out twice
+  // at the same widths): the span's sides relative to X, the width given, the settings of the
+  // section and the widest line found. Valid while the stored advances are (the text, the fonts
+  // and the canvas stay), for a section without objects or controls that met no float.
+  struct {
+    bool Valid = false;
+    int Left = 0, Right = 0, Width = 0, MaxWidth = 0;
+    int FirstLineIndent = 0, LineHeight = 0;
+    JustifyType Justify = JustifyType::Left;
+    bool BreakWord = false;
+  } FLastLayout;
 
   friend class TFontObj;
 };

@@ -61,6 +61,7 @@ int FitAdvances(const std::uint8_t* Adv, int Max, int Width, int& Extent) {
 void TSection::DropAdvances() {
   FAdv.reset();
   FAdvLen = -1;
+  FLastLayout.Valid = false;
 }
 
 void TSection::MeasureWith(TCanvas& Canvas) {
@@ -419,6 +420,34 @@ void TSection::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
       char16_t c = BuffS[j];
       return Brk[j] == 'y' && (c == u' ' || c == u'-' || c == u'?' || IsPlaceholder(c) || WrapChar(c));
     };
+    // The width of a piece as FindTextWidth gives it (trailing spaces dropped). NB: the pieces
+    // come in order, so the font run and the next placeholder are followed along rather than
+    // searched for again for every word.
+    int fontIndex = 0;
+    const std::vector<int>& places = Placeholders();
+    auto place = places.begin();
+    auto pieceWidth = [&](int start, int n) {
+      n = std::min(n, Len - start);
+      while (n > 0 && (BuffS[start + n - 1] == u' ' || BuffS[start + n - 1] == BrkCh)) --n;
+      const int end = start + n;
+      int w = 0;
+      for (int k = start; k < end;) {
+        if (IsPlaceholder(BuffS[k])) {
+          w += ObjectWidth(k++);
+          continue;
+        }
+        while (fontIndex + 1 < Fonts.Count() && Fonts[fontIndex + 1]->Pos <= k) ++fontIndex;
+        while (place != places.end() && *place < k) ++place;
+        int count = fontIndex + 1 < Fonts.Count() ? Fonts[fontIndex + 1]->Pos - k : Len - k;
+        int runEnd = std::min(end, k + std::max(1, count));
+        if (place != places.end() && *place < runEnd) runEnd = std::max(*place, k + 1);
+        const TFontObj& f = *Fonts[fontIndex];
+        SelectRunFont(Canvas, f);
+        w += RunPrefixWidth(Canvas, k, runEnd, runEnd - k) + f.Overhang;
+        k = runEnd;
+      }
+      return w;
+    };
     int i = 0;
     while (i < Len && BuffS[i] == u' ') ++i;
     while (i < Len) {
@@ -434,7 +463,7 @@ void TSection::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
         while (i < Len && Brk[i - 1] != 'a' && Brk[i - 1] != 's' && !breaksBefore(i)) ++i;
         if (i < Len && (BuffS[i] == u'-' || BuffS[i] == u'?') && Brk[i - 1] != 'a' && Brk[i - 1] != 's') ++i;
       }
-      int w = FindTextWidth(Canvas, start, i - start, true);
+      int w = pieceWidth(start, i - start);
       if (start == 0) w = IndentedWidth(w);
       if (Brk[i - 1] == 's') w += HyphenWidth(Canvas, i - 1);
       Min = std::max(Min, w);

@@ -546,6 +546,44 @@ TEST_F(TextLayout, LayoutsAtOtherWidthsMeasureTheTextOnce) {
   EXPECT_EQ(counting.Measured, s->Len);
 }
 
+TEST_F(TextLayout, ALayoutAgainFollowsWhatChangedAroundTheSection) {
+  // Laid out once at (0, 0) in a span 100 wide, then again for the same width after its
+  // surroundings changed: the lines must be those of a section laid out there for the first time.
+  struct Case {
+    const char* name;
+    int x, y;             // where the second layout puts the section
+    int left, right;      // the span then
+    bool floatInTheWay;   // a left float 40 x 40 entered at y
+    JustifyType justify;
+  };
+  const Case cases[] = {
+      {"lower down", 0, 100, 0, 100, false, JustifyType::Left},
+      {"further right, in a span that moved with it", 30, 100, 30, 130, false, JustifyType::Centered},
+      {"in a narrower span", 0, 100, 0, 70, false, JustifyType::Left},
+      {"in a wider span, right-aligned", 0, 100, 0, 160, false, JustifyType::Right},
+      {"beside a float", 0, 100, 0, 100, true, JustifyType::Left},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = Closed({u"aa bb cc dd"});
+    s->Justify = c.justify;
+    IMgr.Clear();
+    IMgr.Reset(0, 100);
+    Layout(*s, 100);
+    IMgr.Reset(c.left, c.right);
+    TBoxObj box(40, 40, ALeft);
+    if (c.floatInTheWay) IMgr.Update(c.y, box);
+    int h = Layout(*s, 100, c.x, c.y);
+    const int maxWidth = MaxWidth;
+    auto fresh = Closed({u"aa bb cc dd"});
+    fresh->Justify = c.justify;
+    EXPECT_EQ(Layout(*fresh, 100, c.x, c.y), h);
+    EXPECT_EQ(Dump(*s), Dump(*fresh));
+    EXPECT_EQ(maxWidth, MaxWidth);
+    EXPECT_EQ(s->DrawBot, fresh->DrawBot);
+  }
+}
+
 TEST_F(TextLayout, AFontChangedAfterLayoutIsMeasuredAnew) {
   // A link lit under the mouse may take a larger font: the next layout measures it.
   IMgr.Reset(0, 100);

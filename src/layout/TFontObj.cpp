@@ -79,7 +79,10 @@ void TFontObj::FontChanged() {
   FontHeight = tmHeight + TheFont.tmExternalLeading;
   Overhang = (TheFont.Style() & fsItalic) ? tmHeight / 10 : 0;
   // Widths measured before no longer hold.
-  if (Section) Section->FFitCache.Valid = false;
+  if (Section) {
+    Section->FFitCache.Valid = false;
+    Section->DropAdvances();
+  }
 }
 
 void TFontObj::GetHeight(int& Height, int& ADescent) const {

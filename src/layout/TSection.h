@@ -7,6 +7,7 @@
 //
 // Positions inside a section are 0-based indexes into its buffer; Lines[i].Start is an index.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +309,15 @@ class TSection : public TSectionBase {
   void SelectRunFont(TCanvas& Canvas, const TFontObj& F) const;
   // Width of the first N characters of the text run [I, RunEnd) as drawn in one piece.
   int RunPrefixWidth(TCanvas& Canvas, int I, int RunEnd, int N);
+  // The advances of [I, End) (one text run) as the canvas measures them, from the section's
+  // store, measuring the whole run first if need be; null when they cannot come from there
+  // (another canvas, justification on, a run the canvas shapes as a whole).
+  const std::uint8_t* StoredAdvances(TCanvas& Canvas, int I, int End);
+  void MeasureRunAt(TCanvas& Canvas, int I);
+  // A layout with Canvas begins: advances stored for another canvas are dropped.
+  void MeasureWith(TCanvas& Canvas);
+  // The text or a font changed: the stored advances no longer hold.
+  void DropAdvances();
   // Width of N characters from Start as drawn (no overhang); the text runs are measured up to
   // Limit (the line's end), so that a word cut by N measures as it is drawn.
   int DrawnWidth(TCanvas& Canvas, int Start, int N, int Limit);
@@ -319,6 +329,12 @@ class TSection : public TSectionBase {
   int IndentedWidth(int W) const;
 
   // Layout.
+  // Takes the lines of the last layout again, placed at Y, when nothing they depend on
+  // changed; false when the section must be laid out anew. Left and Right are the span's sides
+  // at Y relative to the section's X; AccumImgBot as LayOutLines leaves it.
+  bool LayOutAsBefore(IndentManager& IMgr, int Left, int Right, int Y, int AWidth, int& MaxWidth, int& AccumImgBot);
+  // Keeps what LayOutAsBefore compares, when the layout just made can be taken again.
+  void KeepLayout(IndentManager& IMgr, int Left, int Right, int Y, int AWidth, int MaxWidth);
   int ClearSpace(IndentManager& IMgr, int Y) const;
   void LayOutLines(TCanvas& Canvas, TLineState& S);
   void AddSpacerLine(TLineState& S, int Height);
@@ -358,6 +374,25 @@ class TSection : public TSectionBase {
     bool Valid = false;
     int Start = 0, Width = 0, Max = 0, Result = 0;
   } FFitCache;
+
+  // Advances stored per character, one byte each (kAdvUnknown: not measured yet; kAdvNone:
+  // measured through the canvas each time), so that a run is measured once for fitting its
+  // lines, for the section's widths and for layouts at other widths. FAdvLen is the Len they
+  // were made for; FAdvCanvas the canvas that measured them (compared, never used).
+  std::unique_ptr<std::uint8_t[]> FAdv;
+  const TCanvas* FAdvCanvas = nullptr;
+  int FAdvLen = -1;
+  // The last layout as far as a layout again depends on it (a table lays its cells out twice
+  // at the same widths): the span's sides relative to X, the width given, the settings of the
+  // section and the widest line found. Valid while the stored advances are (the text, the fonts
+  // and the canvas stay), for a section without objects or controls that met no float.
+  struct {
+    bool Valid = false;
+    int Left = 0, Right = 0, Width = 0, MaxWidth = 0;
+    int FirstLineIndent = 0, LineHeight = 0;
+    JustifyType Justify = JustifyType::Left;
+    bool BreakWord = false;
+  } FLastLayout;
 
   friend class TFontObj;
 };

@@ -135,6 +135,7 @@ void TSection::AddTokenObj(const TokenObj& T) {
 
 void TSection::AppendText(const std::u16string& Text) {
   FPlaceholdersLen = -1;
+  DropAdvances();
   BuffS += Text;
   Len = static_cast<int>(BuffS.size());
 }
@@ -142,6 +143,7 @@ void TSection::AppendText(const std::u16string& Text) {
 // Small capitals: the text in upper case, the letters that were lower case in a smaller font.
 void TSection::AppendSmallCaps(const std::u16string& Text) {
   FPlaceholdersLen = -1;
+  DropAdvances();
   std::u16string upper = UpperCase16(Text);
   bool small = false;
   auto switchTo = [&](bool toSmall) {
@@ -326,6 +328,7 @@ void TSection::RemoveMarked(const std::vector<bool>& Gone) {
   removedBefore[Len] = removed;
   if (removed == 0) return;
   FPlaceholdersLen = -1;
+  DropAdvances();
   BuffS.resize(w);
   Brk.resize(w);
   if (XP.size() > static_cast<std::size_t>(w)) XP.resize(w);
@@ -418,6 +421,7 @@ void TSection::AppendClosingSpace(int SourcePos, char Flag) {
   TFontObj* last = Fonts.Items.back().get();
   if (last->Pos == Len) last->Pos = Len + 1;
   FPlaceholdersLen = -1;
+  DropAdvances();
   BuffS.push_back(u' ');
   Brk.push_back(Flag);
   XP.resize(Len);
@@ -432,6 +436,7 @@ void TPreFormated::ProcessText(int) {
 
 void TSection::Finish() {
   FPlaceholdersLen = -1;
+  DropAdvances();
   Len = static_cast<int>(BuffS.size());
   if (Len > 0) {
     Brk.resize(Len);

@@ -80,18 +80,78 @@ bool TSection::NewLineRecFirstDraw() const {
   return ParentSectionList && ParentSectionList->InlineList && !ParentSectionList->InlineList->Items.empty();
 }
 
+namespace {
+
+// Whether every y of [Top, Bottom] has the same free span, no float (nor an edge of no block)
+// being in force at or below Top: lines laid out there depend on the span's sides alone.
+bool SpanIsSteady(const IndentManagerBasic& IMgr, int Top, int Bottom) {
+  for (const auto* list : {&IMgr.L, &IMgr.R})
+    for (const auto& r : *list) {
+      if (r->YB <= Top) continue;
+      if (r->ID == nullptr) return false;
+      if (r->ID != IMgr.CurrentID || r->YT > Bottom) continue;
+      if (r->YT > Top || r->YB <= Bottom) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+void TSection::KeepLayout(IndentManager& IMgr, int Left, int Right, int Y, int AWidth, int MaxWidth) {
+  FLastLayout.Valid = false;
+  if (Images.Count() != 0 || FormControls->Count() != 0) return;
+  // A spacer line: cleared space or a float was in the way.
+  if (std::any_of(Lines.begin(), Lines.end(), [](const LineRec& lr) { return lr.Ln == 0; })) return;
+  if (!SpanIsSteady(IMgr, Y, Y + SectionHeight)) return;
+  FLastLayout = {true, Left, Right, AWidth, MaxWidth, FirstLineIndent, LineHeight, Justify, BreakWord};
+}
+
+bool TSection::LayOutAsBefore(IndentManager& IMgr, int Left, int Right, int Y, int AWidth, int& MaxWidth,
+                              int& AccumImgBot) {
+  const auto& last = FLastLayout;
+  if (!last.Valid || last.Width != AWidth || last.FirstLineIndent != FirstLineIndent ||
+      last.LineHeight != LineHeight || last.Justify != Justify || last.BreakWord != BreakWord ||
+      Images.Count() != 0 || FormControls->Count() != 0)
+    return false;
+  if (last.Left != Left || last.Right != Right || ClearSpace(IMgr, Y) != 0 ||
+      !SpanIsSteady(IMgr, Y, Y + SectionHeight))
+    return false;
+  // The lines stand as they were; what a layout leaves outside them follows them to Y.
+  FPlaces.clear();
+  MaxWidth = last.MaxWidth;
+  const bool copy = ParentSectionList && ParentSectionList->IsCopy;
+  const bool firstDraw = NewLineRecFirstDraw();
+  AccumImgBot = 0;
+  int y = Y;
+  for (LineRec& lr : Lines) {
+    AccumImgBot = std::max(AccumImgBot, y);
+    if (!copy) {
+      int first;
+      Fonts.GetFontObjAt(lr.Start, first);
+      const int end = lr.Start + lr.Ln;
+      for (int i = first; i < Fonts.Count() && (i == first || Fonts[i]->Pos < end); ++i) Fonts[i]->AssignY(y);
+    }
+    lr.FirstDraw = firstDraw;
+    lr.DrawXX = lr.DrawY = lr.FirstX = 0;
+    lr.BorderList.reset();
+    y += lr.SpaceBefore + lr.LineHt + lr.SpaceAfter;
+  }
+  return true;
+}
+
 int TSection::DrawLogic(TCanvas& Canvas, int X, int Y, int, int, int AWidth, int AHeight, int BlHt,
                         IndentManager& IMgr, int& MaxWidth, int& Curs) {
   // 1.
   YDraw = ContentTop = DrawTop = Y;
   ContentLeft = X;
   StartCurs = Curs;
-  SectionHeight = 0;
-  Lines.clear();
-  FPlaces.clear();
   FFitCache.Valid = false;
+  MeasureWith(Canvas);
   // 2. An empty section is only its clear space.
   if (Len == 0) {
+    SectionHeight = 0;
+    Lines.clear();
+    FPlaces.clear();
     int h = ClearSpace(IMgr, Y);
     SectionHeight = DrawHeight = h;
     ContentBot = DrawBot = Y + h;
@@ -102,36 +162,45 @@ int TSection::DrawLogic(TCanvas& Canvas, int X, int Y, int, int, int AWidth, int
   if (FLPercent != 0) FirstLineIndent = static_cast<int>(static_cast<std::int64_t>(FLPercent) * AWidth / 100);
   int right = IMgr.RightSide(Y);
   DrawWidth = right - X;
-  int width = std::min(right - IMgr.LeftIndent(Y), AWidth);
+  const int left = IMgr.LeftIndent(Y);
+  int width = std::min(right - left, AWidth);
   MaxWidth = width;
   int htRef = AHeight != 0 ? AHeight : BlHt;
-  // 5. Objects and controls take their sizes for this width.
-  for (const auto& obj : Images.Items) {
-    obj->DrawLogic(ParentSectionList, Canvas, Fonts.GetFontObjAt(obj->Pos), width, htRef);
-    MaxWidth = std::max(MaxWidth, obj->ImageWidth);
-  }
-  for (TFormControlObj* c : FormControls->Items) {
-    if (c->PercentWidth) {
-      int w = static_cast<int>(static_cast<std::int64_t>(c->FWidth) * width / 100);
-      c->SetWidth(std::max(10, std::min(w, width - c->HSpaceL - c->HSpaceR)));
+  int accumImgBot = 0;
+  if (!LayOutAsBefore(IMgr, left - X, right - X, Y, AWidth, MaxWidth, accumImgBot)) {
+    SectionHeight = 0;
+    Lines.clear();
+    FPlaces.clear();
+    // 5. Objects and controls take their sizes for this width.
+    for (const auto& obj : Images.Items) {
+      obj->DrawLogic(ParentSectionList, Canvas, Fonts.GetFontObjAt(obj->Pos), width, htRef);
+      MaxWidth = std::max(MaxWidth, obj->ImageWidth);
     }
-    MaxWidth = std::max(MaxWidth, c->Width());
+    for (TFormControlObj* c : FormControls->Items) {
+      if (c->PercentWidth) {
+        int w = static_cast<int>(static_cast<std::int64_t>(c->FWidth) * width / 100);
+        c->SetWidth(std::max(10, std::min(w, width - c->HSpaceL - c->HSpaceR)));
+      }
+      MaxWidth = std::max(MaxWidth, c->Width());
+    }
+    // 6, 7.
+    TLineState s(IMgr, MaxWidth);
+    s.X = X;
+    s.Y = s.TopY = Y;
+    s.Last = Len - 1;
+    LayOutLines(Canvas, s);
+    accumImgBot = s.AccumImgBot;
+    KeepLayout(IMgr, left - X, right - X, Y, AWidth, MaxWidth);
   }
-  // 6, 7.
-  TLineState s(IMgr, MaxWidth);
-  s.X = X;
-  s.Y = s.TopY = Y;
-  s.Last = Len - 1;
-  LayOutLines(Canvas, s);
   Curs = StartCurs + Len;
   // 8. The baseline of a list item's first line.
   if (ParentSectionList && ParentSectionList->FirstLineHtPtr && *ParentSectionList->FirstLineHtPtr == 0 &&
       !Lines.empty())
     *ParentSectionList->FirstLineHtPtr = YDraw + Lines[0].LineHt - Lines[0].Descent + Lines[0].SpaceBefore;
   // 9.
-  DrawHeight = std::max(s.AccumImgBot - s.TopY, SectionHeight);
-  ContentBot = s.TopY + SectionHeight;
-  DrawBot = s.TopY + DrawHeight;
+  DrawHeight = std::max(accumImgBot - Y, SectionHeight);
+  ContentBot = Y + SectionHeight;
+  DrawBot = Y + DrawHeight;
   // 10. Progress, once per layout pass every 50 sections.
   if (TSectionList* doc = ParentSectionList; doc && !doc->IsCopy && SectionNumber % 50 == 0 &&
                                              ThisCycle != doc->CycleNumber && doc->SectionCount > 0) {
@@ -377,9 +446,11 @@ void TSection::CompleteLine(TCanvas& Canvas, TLineState& S, int NN, int ImgHt) {
 void TSection::PlaceLineObjects(TCanvas& Canvas, const LineRec& LR, int X, int LineTop) {
   int end = LR.Start + LR.Ln;
   bool any = false;
-  for (int k = LR.Start; k < end && !any; ++k) {
-    TFloatingObj* obj = BuffS[k] == ImgPan ? ObjectAt(k) : nullptr;
-    any = BuffS[k] == FmCtl || (obj && !obj->Floats());
+  const std::vector<int>& places = Placeholders();
+  for (auto it = std::lower_bound(places.begin(), places.end(), LR.Start); it != places.end() && *it < end && !any;
+       ++it) {
+    TFloatingObj* obj = BuffS[*it] == ImgPan ? ObjectAt(*it) : nullptr;
+    any = BuffS[*it] == FmCtl || (obj && !obj->Floats());
   }
   if (!any) return;
   int textTop = LineTop + LR.SpaceBefore;

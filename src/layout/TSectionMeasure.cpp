@@ -37,7 +37,82 @@ std::vector<int>& Scratch(std::size_t n) {
   return advances;
 }
 
+// Values of the stored advances that are not advances.
+constexpr std::uint8_t kAdvUnknown = 255;
+constexpr std::uint8_t kAdvNone = 254;
+
+// FitText over advances already known: the characters whose widths add up to at most Width.
+int FitAdvances(const std::uint8_t* Adv, int Max, int Width, int& Extent) {
+  Extent = 0;
+  if (Width <= 0 || Max <= 0) return 0;
+  int w = 0, n = 0;
+  for (; n < Max; ++n) {
+    if (w + Adv[n] > Width) break;
+    w += Adv[n];
+  }
+  Extent = w;
+  return n;
+}
+
 }  // namespace
+
+// ---- Stored advances ----
+
+void TSection::DropAdvances() {
+  FAdv.reset();
+  FAdvLen = -1;
+  FLastLayout.Valid = false;
+}
+
+void TSection::MeasureWith(TCanvas& Canvas) {
+  if (FAdvCanvas == &Canvas) return;
+  DropAdvances();
+  FAdvCanvas = &Canvas;
+}
+
+// NB: the whole run around I is measured, so that each of its characters is measured once
+// however the lines cut it; the canvas tells whether the pieces of the run measure as the
+// run does, else the run is left to the canvas.
+void TSection::MeasureRunAt(TCanvas& Canvas, int I) {
+  int start = 0;
+  const std::vector<int>& places = Placeholders();
+  auto next = std::lower_bound(places.begin(), places.end(), I);
+  if (next != places.begin()) start = *(next - 1) + 1;
+  TFontObj* f = Fonts.GetFontObjAt(I);
+  if (f->Pos <= I) start = std::max(start, f->Pos);
+  int end = TextRunEnd(start, Len);
+  std::uint8_t* adv = FAdv.get();
+  if (end <= I) {
+    adv[I] = kAdvNone;
+    return;
+  }
+  const int n = end - start;
+  std::u16string_view text(BuffS.data() + start, static_cast<std::size_t>(n));
+  SelectRunFont(Canvas, *f);
+  bool stored = Canvas.IndependentAdvances(text);
+  if (stored) {
+    std::vector<int>& measured = Scratch(static_cast<std::size_t>(n));
+    Canvas.TextAdvances(text, measured);
+    for (int k = 0; k < n && stored; ++k) stored = measured[k] >= 0 && measured[k] < kAdvNone;
+    if (stored)
+      for (int k = 0; k < n; ++k) adv[start + k] = static_cast<std::uint8_t>(measured[k]);
+  }
+  if (!stored) std::fill(adv + start, adv + end, kAdvNone);
+}
+
+const std::uint8_t* TSection::StoredAdvances(TCanvas& Canvas, int I, int End) {
+  if (&Canvas != FAdvCanvas || Canvas.JustificationBreaks() != 0 || I >= End || End > Len) return nullptr;
+  if (FAdvLen != Len) {
+    FAdv = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(Len));
+    std::fill(FAdv.get(), FAdv.get() + Len, kAdvUnknown);
+    FAdvLen = Len;
+  }
+  for (int k : {I, End - 1}) {
+    if (FAdv[k] == kAdvUnknown) MeasureRunAt(Canvas, k);
+    if (FAdv[k] >= kAdvNone) return nullptr;
+  }
+  return FAdv.get();
+}
 
 // ---- Pieces of text ----
 
@@ -68,11 +143,13 @@ int TSection::FitRun(TCanvas& Canvas, int I, int RunEnd, int Width, int& Extent)
   // line, not the rest of the paragraph.
   Extent = 0;
   int count = 0;
+  const std::uint8_t* stored = StoredAdvances(Canvas, I, RunEnd);
   while (I < RunEnd) {
     int chunkEnd = std::min(RunEnd, I + 256);
     while (chunkEnd < RunEnd && chunkEnd < I + 4096 && BuffS[chunkEnd - 1] != u' ') ++chunkEnd;
     int extent;
-    int n = FitText(Canvas, BuffS.data() + I, chunkEnd - I, Width - Extent, extent);
+    int n = stored ? FitAdvances(stored + I, chunkEnd - I, Width - Extent, extent)
+                   : FitText(Canvas, BuffS.data() + I, chunkEnd - I, Width - Extent, extent);
     count += n;
     Extent += extent;
     if (n < chunkEnd - I) break;
@@ -100,6 +177,11 @@ void TSection::SelectRunFont(TCanvas& Canvas, const TFontObj& F) const {
 
 int TSection::RunPrefixWidth(TCanvas& Canvas, int I, int RunEnd, int N) {
   if (N <= 0) return 0;
+  if (const std::uint8_t* stored = StoredAdvances(Canvas, I, RunEnd)) {
+    int w = 0;
+    for (int k = I, end = I + std::min(N, RunEnd - I); k < end; ++k) w += stored[k];
+    return w;
+  }
   if (N >= RunEnd - I) return GetXExtent(Canvas, BuffS.data() + I, RunEnd - I);
   std::vector<int>& adv = Scratch(static_cast<std::size_t>(RunEnd - I));
   Canvas.TextAdvances(std::u16string_view(BuffS.data() + I, RunEnd - I), adv);
@@ -285,6 +367,7 @@ void TSection::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
     Max = StoredMax;
     return;
   }
+  MeasureWith(Canvas);
   Min = Max = 0;
   if (Len == 0) return;
   // 1, 2. Objects and controls.
@@ -337,6 +420,34 @@ void TSection::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
       char16_t c = BuffS[j];
       return Brk[j] == 'y' && (c == u' ' || c == u'-' || c == u'?' || IsPlaceholder(c) || WrapChar(c));
     };
+    // The width of a piece as FindTextWidth gives it (trailing spaces dropped). NB: the pieces
+    // come in order, so the font run and the next placeholder are followed along rather than
+    // searched for again for every word.
+    int fontIndex = 0;
+    const std::vector<int>& places = Placeholders();
+    auto place = places.begin();
+    auto pieceWidth = [&](int start, int n) {
+      n = std::min(n, Len - start);
+      while (n > 0 && (BuffS[start + n - 1] == u' ' || BuffS[start + n - 1] == BrkCh)) --n;
+      const int end = start + n;
+      int w = 0;
+      for (int k = start; k < end;) {
+        if (IsPlaceholder(BuffS[k])) {
+          w += ObjectWidth(k++);
+          continue;
+        }
+        while (fontIndex + 1 < Fonts.Count() && Fonts[fontIndex + 1]->Pos <= k) ++fontIndex;
+        while (place != places.end() && *place < k) ++place;
+        int count = fontIndex + 1 < Fonts.Count() ? Fonts[fontIndex + 1]->Pos - k : Len - k;
+        int runEnd = std::min(end, k + std::max(1, count));
+        if (place != places.end() && *place < runEnd) runEnd = std::max(*place, k + 1);
+        const TFontObj& f = *Fonts[fontIndex];
+        SelectRunFont(Canvas, f);
+        w += RunPrefixWidth(Canvas, k, runEnd, runEnd - k) + f.Overhang;
+        k = runEnd;
+      }
+      return w;
+    };
     int i = 0;
     while (i < Len && BuffS[i] == u' ') ++i;
     while (i < Len) {
@@ -352,7 +463,7 @@ void TSection::MinMaxWidth(TCanvas& Canvas, int& Min, int& Max) {
         while (i < Len && Brk[i - 1] != 'a' && Brk[i - 1] != 's' && !breaksBefore(i)) ++i;
         if (i < Len && (BuffS[i] == u'-' || BuffS[i] == u'?') && Brk[i - 1] != 'a' && Brk[i - 1] != 's') ++i;
       }
-      int w = FindTextWidth(Canvas, start, i - start, true);
+      int w = pieceWidth(start, i - start);
       if (start == 0) w = IndentedWidth(w);
       if (Brk[i - 1] == 's') w += HyphenWidth(Canvas, i - 1);
       Min = std::max(Min, w);

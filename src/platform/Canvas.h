@@ -112,6 +112,10 @@ class TCanvas {
   // One advance per code unit of text: a cluster's whole advance on its first unit, 0 on the
   // rest, so that a prefix sum is a caret X. Returns the width. advances.size() >= text.size().
   int TextAdvances(std::u16string_view text, std::span<int> advances);
+  // Whether every piece of text measures as that piece does inside the whole of text (no
+  // shaping or cluster reaches across a cut), so that a run measured once serves for all its
+  // pieces. False where the canvas cannot tell.
+  virtual bool IndependentAdvances(std::u16string_view /*text*/) const { return false; }
 
   // ---- Text output ----
   // Draws text at (x, y) (baseline or top by TextAlign) in the text colour, on an opaque

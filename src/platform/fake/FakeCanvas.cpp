@@ -1,8 +1,10 @@
 #include "platform/fake/FakeCanvas.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Utf16.h"
+#include "platform/fake/FakeFontSystem.h"
 
 namespace engine {
 
@@ -149,6 +151,11 @@ void TFakeCanvas::RawAdvances(std::u16string_view text, std::span<int> raw) {
   Font()->Advances(text, advances);
   for (std::size_t i = 0; i < text.size(); ++i)
     raw[i] = EndsSurrogatePair(text, i) ? -1 : (i < advances.size() ? advances[i] : 0);
+}
+
+bool TFakeCanvas::IndependentAdvances(std::u16string_view text) const {
+  if (!dynamic_cast<const TFakeFont*>(Font())) return false;
+  return std::none_of(text.begin(), text.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
 }
 
 void TFakeCanvas::DrawTextAt(int x, int y, std::u16string_view text, std::span<const int>, int width,

@@ -46,6 +46,8 @@ class TFakeCanvas : public TCanvas {
   int BitsPerPixel() const override { return Bits; }
   bool IsPrinter() const override { return Printer; }
   TRect DeviceBounds() const override { return Device; }
+  // The fixed-advance font measures each unit by itself but for surrogate pairs.
+  bool IndependentAdvances(std::u16string_view text) const override;
 
   // The lines that paint (every line but the state changes).
   std::vector<std::string> DrawLines() const;

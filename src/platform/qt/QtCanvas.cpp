@@ -331,6 +331,10 @@ void TQtCanvas::RawAdvances(std::u16string_view text, std::span<int> raw) {
   else std::fill(raw.begin(), raw.end(), 0);
 }
 
+bool TQtCanvas::IndependentAdvances(std::u16string_view text) const {
+  return std::all_of(text.begin(), text.end(), IsSimpleScript);
+}
+
 void TQtCanvas::DrawTextAt(int x, int y, std::u16string_view text, std::span<const int> advances, int width,
                            const TRect* clip) {
   if (!FEntry || text.empty()) return;

@@ -34,6 +34,8 @@ class TQtCanvas : public TCanvas {
   int BitsPerPixel() const override;
   bool IsPrinter() const override { return FPrinter; }
   TRect DeviceBounds() const override;
+  // Text of the simple scripts: each unit is measured by itself.
+  bool IndependentAdvances(std::u16string_view text) const override;
 
   QPainter& Painter() { return FPainter; }
 

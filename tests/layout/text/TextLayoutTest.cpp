@@ -507,5 +507,96 @@ TEST_F(TextLayout, TheStoredWidthsAreUsedAgain) {
   EXPECT_EQ(mx, 112);
 }
 
+// A fake canvas that counts the code units it measures.
+class TCountingCanvas : public TFakeCanvas {
+ public:
+  int Measured = 0;
+
+ protected:
+  void RawAdvances(std::u16string_view text, std::span<int> raw) override {
+    Measured += static_cast<int>(text.size());
+    TFakeCanvas::RawAdvances(text, raw);
+  }
+};
+
+// A fake canvas that never lets a run's advances serve for its pieces: each piece is measured.
+class TPieceByPieceCanvas : public TFakeCanvas {
+ public:
+  bool IndependentAdvances(std::u16string_view) const override { return false; }
+};
+
+TEST_F(TextLayout, LayoutsAtOtherWidthsMeasureTheTextOnce) {
+  // Narrower, wider and back: each layout breaks the lines as a fresh section does, and the
+  // characters are measured by the first layout only.
+  const std::u16string_view text = u"aaa bbb ccc ddd";
+  auto s = Closed({text});
+  TCountingCanvas counting;
+  for (int width : {100, 50, 200, 100}) {
+    SCOPED_TRACE(width);
+    IMgr.Reset(0, width);
+    int maxWidth = 0, curs = 0;
+    s->DrawLogic(counting, 0, 0, 0, 0, width, 0, 0, IMgr, maxWidth, curs);
+    auto fresh = Closed({text});
+    TPieceByPieceCanvas pieces;
+    int freshMax = 0, freshCurs = 0;
+    fresh->DrawLogic(pieces, 0, 0, 0, 0, width, 0, 0, IMgr, freshMax, freshCurs);
+    EXPECT_EQ(Dump(*s), Dump(*fresh));
+    EXPECT_EQ(maxWidth, freshMax);
+  }
+  EXPECT_EQ(counting.Measured, s->Len);
+}
+
+TEST_F(TextLayout, ALayoutAgainFollowsWhatChangedAroundTheSection) {
+  // Laid out once at (0, 0) in a span 100 wide, then again for the same width after its
+  // surroundings changed: the lines must be those of a section laid out there for the first time.
+  struct Case {
+    const char* name;
+    int x, y;             // where the second layout puts the section
+    int left, right;      // the span then
+    bool floatInTheWay;   // a left float 40 x 40 entered at y
+    JustifyType justify;
+  };
+  const Case cases[] = {
+      {"lower down", 0, 100, 0, 100, false, JustifyType::Left},
+      {"further right, in a span that moved with it", 30, 100, 30, 130, false, JustifyType::Centered},
+      {"in a narrower span", 0, 100, 0, 70, false, JustifyType::Left},
+      {"in a wider span, right-aligned", 0, 100, 0, 160, false, JustifyType::Right},
+      {"beside a float", 0, 100, 0, 100, true, JustifyType::Left},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = Closed({u"aa bb cc dd"});
+    s->Justify = c.justify;
+    IMgr.Clear();
+    IMgr.Reset(0, 100);
+    Layout(*s, 100);
+    IMgr.Reset(c.left, c.right);
+    TBoxObj box(40, 40, ALeft);
+    if (c.floatInTheWay) IMgr.Update(c.y, box);
+    int h = Layout(*s, 100, c.x, c.y);
+    const int maxWidth = MaxWidth;
+    auto fresh = Closed({u"aa bb cc dd"});
+    fresh->Justify = c.justify;
+    EXPECT_EQ(Layout(*fresh, 100, c.x, c.y), h);
+    EXPECT_EQ(Dump(*s), Dump(*fresh));
+    EXPECT_EQ(maxWidth, MaxWidth);
+    EXPECT_EQ(s->DrawBot, fresh->DrawBot);
+  }
+}
+
+TEST_F(TextLayout, AFontChangedAfterLayoutIsMeasuredAnew) {
+  // A link lit under the mouse may take a larger font: the next layout measures it.
+  IMgr.Reset(0, 100);
+  auto s = Closed({u"aa bb cc"});
+  Layout(*s, 100);
+  ASSERT_EQ(s->Lines.size(), 2u);  // "aa bb " is 96 pixels at 16 a character
+  auto big = Props(24);
+  s->Fonts[0]->ReplaceFont(*big->GetFont());
+  Layout(*s, 100);
+  ASSERT_EQ(s->Lines.size(), 3u);  // at 32 pixels only "aa " (96) fits
+  EXPECT_EQ(s->Lines[0].Ln, 3);
+  EXPECT_EQ(s->Lines[1].Ln, 3);
+}
+
 }  // namespace
 }  // namespace engine

@@ -156,6 +156,61 @@ TEST_F(TextQt, FourScriptsFitTheirLinesAndDrawAsMeasured) {
   }
 }
 
+// A Qt canvas that never lets a run's advances serve for its pieces: each piece is measured.
+class TPieceByPieceCanvas : public TQtCanvas {
+ public:
+  using TQtCanvas::TQtCanvas;
+  bool IndependentAdvances(std::u16string_view) const override { return false; }
+};
+
+TEST_F(TextQt, LayoutsAtOtherWidthsBreakAsAFreshLayout) {
+  // The advances a layout measured serve the next one at another width: the lines must be the
+  // ones a section never laid out before gets when every piece is measured, in every script.
+  QImage scratch(16, 16, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  TQtCanvas canvas(painter);
+  TPieceByPieceCanvas pieces(painter);
+  auto make = [&](std::u16string_view text) {
+    TProperties props(Context);
+    props.DefFontname = u"Arial";
+    props.Props[PropIndices::FontSize] = 12.0;
+    auto s = std::make_unique<TSection>(&Doc, nullptr, props, nullptr, &Doc, true);
+    TokenObj t;
+    for (std::size_t i = 0; i < text.size(); ++i) t.AddUnicodeChar(text[i], static_cast<int>(i));
+    s->AddTokenObj(t);
+    s->ProcessText(static_cast<int>(text.size()));
+    return s;
+  };
+  auto lines = [](const TSection& s) {
+    std::vector<std::pair<int, int>> v;
+    for (const LineRec& lr : s.Lines) v.emplace_back(lr.Start, lr.Ln);
+    return v;
+  };
+  for (const TScript& script : kScripts) {
+    SCOPED_TRACE(script.name);
+    auto s = make(script.text);
+    for (int width : {150, 90, 260, 150}) {
+      SCOPED_TRACE(width);
+      IndentManager imgr;
+      imgr.Reset(0, width);
+      int maxWidth = 0, curs = 0;
+      s->DrawLogic(canvas, 0, 0, 0, 0, width, 0, 0, imgr, maxWidth, curs);
+      auto fresh = make(script.text);
+      IndentManager freshIMgr;
+      freshIMgr.Reset(0, width);
+      int freshMax = 0, freshCurs = 0;
+      fresh->DrawLogic(pieces, 0, 0, 0, 0, width, 0, 0, freshIMgr, freshMax, freshCurs);
+      EXPECT_EQ(lines(*s), lines(*fresh));
+      EXPECT_EQ(maxWidth, freshMax);
+      int mn = 0, mx = 0, freshMn = 0, freshMx = 0;
+      s->MinMaxWidth(canvas, mn, mx);
+      fresh->MinMaxWidth(pieces, freshMn, freshMx);
+      EXPECT_EQ(mn, freshMn);
+      EXPECT_EQ(mx, freshMx);
+    }
+  }
+}
+
 // Characters the font lacks come from a fallback font and may be wider than the font's widest
 // glyph: CJK in Courier New is 16 pixels wide at 16 pixels, its widest own glyph 10.
 TEST_F(TextQt, CharactersFromAFallbackFontStillWrap) {

@@ -6,6 +6,8 @@
 //   paint    the first screen (width x 600) painted
 //   resize   the laid-out document laid out again 160 pixels narrower (a viewer's resize)
 //   mid      a screen from the middle of the resized document painted
+//   hover    the mouse at 100 points of that screen: the link, the object and the text position
+//            under each, as the viewer asks on a mouse move
 // Each file runs in a child process of its own, so that its peak resident memory is its own.
 // Milliseconds of processor time, medians of K runs after one warm-up run. "total" is build + layout (what
 // the other engines' figures measure); "ratio" is total over the fastest of them, whose
@@ -37,6 +39,7 @@
 #include "ToolDocument.h"
 #include "platform/qt/QtCanvas.h"
 #include "reader/THtmlReader.h"
+#include "reader/TUrlTarget.h"
 
 namespace {
 
@@ -60,8 +63,8 @@ const std::map<std::string, double> kFastest = {
     {"css_heavy", 72},  {"forms", 23},      {"dashboard", 55},
 };
 
-enum Stage { Read, Build, Layout, Paint, Resize, Mid, StageCount };
-const char* const kStageNames[StageCount] = {"read", "build", "layout", "paint", "resize", "mid"};
+enum Stage { Read, Build, Layout, Paint, Resize, Mid, Hover, StageCount };
+const char* const kStageNames[StageCount] = {"read", "build", "layout", "paint", "resize", "mid", "hover"};
 
 struct TOptions {
   int Repeat = 5;
@@ -81,6 +84,14 @@ double Median(std::vector<double> v) {
 // One run of every stage over file; false with a message when the file does not load.
 bool RunOnce(tool::TScreen& screen, const std::string& file, int width, double (&ms)[StageCount],
              std::string& message) {
+  // The screens' images exist before the document, so that the paint stages measure painting:
+  // a large allocation right after the layout of a long document makes the allocator merge
+  // every small block that layout freed (NB: the viewer still makes its off-screen image for
+  // each paint, so its first paint after a layout pays that).
+  constexpr int screenHeight = 600;
+  const int narrow = std::max(width - 160, 100);
+  QImage firstScreen(width, screenHeight, QImage::Format_RGB32), middleScreen(narrow, screenHeight, QImage::Format_RGB32);
+
   auto start = Clock::now();
   {
     std::string bytes;
@@ -108,9 +119,8 @@ bool RunOnce(tool::TScreen& screen, const std::string& file, int width, double (
   doc.Layout(measure, width);
   ms[Layout] = Since(start);
 
-  constexpr int screenHeight = 600;
-  auto paintScreen = [&](int w, int y) {
-    QImage image(w, screenHeight, QImage::Format_RGB32);
+  auto paintScreen = [&](QImage& image, int y) {
+    const int w = image.width();
     image.fill(ToQColor(doc.Document.Background != clNone ? doc.Document.Background : tool::DefBackground));
     QPainter painter(&image);
     TQtCanvas canvas(painter);
@@ -118,17 +128,32 @@ bool RunOnce(tool::TScreen& screen, const std::string& file, int width, double (
     doc.Document.Draw(canvas, TRect{0, 0, w, screenHeight}, w, 0, 0, 0, 0);
   };
   start = Clock::now();
-  paintScreen(width, 0);
+  paintScreen(firstScreen, 0);
   ms[Paint] = Since(start);
 
-  const int narrow = std::max(width - 160, 100);
   start = Clock::now();
   const int height = doc.Layout(measure, narrow);
   ms[Resize] = Since(start);
 
   start = Clock::now();
-  paintScreen(narrow, std::max(height / 2 - screenHeight / 2, 0));
+  paintScreen(middleScreen, std::max(height / 2 - screenHeight / 2, 0));
   ms[Mid] = Since(start);
+
+  start = Clock::now();
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j) {
+      const int x = narrow * (2 * j + 1) / 20, y = screenHeight * (2 * i + 1) / 20 + doc.Document.YOff;
+      std::unique_ptr<TUrlTarget> url;
+      TFormControlObj* control = nullptr;
+      std::string title;
+      doc.Document.GetURL(measure, x, y, url, control, title);
+      TIDObject* obj = nullptr;
+      int ix = 0, iy = 0, xr = 0, yr = 0, caretHt = 0;
+      bool inText = false;
+      doc.Document.PtInObject(x, y, obj, ix, iy);
+      doc.Document.FindCursor(measure, x, y, xr, yr, caretHt, inText);
+    }
+  ms[Hover] = Since(start);
   return true;
 }
 

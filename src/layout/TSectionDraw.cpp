@@ -108,7 +108,9 @@ void TSection::CollectInlineBorders(LineRec& LR) {
   TInlineList* list = ParentSectionList->InlineList;
   if (!list) return;
   int lineStart = StartCurs + LR.Start;
-  for (int i = 0; i < static_cast<int>(list->Items.size()); ++i) {
+  int first = 0, last = 0;
+  list->Crossing(lineStart, lineStart + LR.Ln, first, last);
+  for (int i = first; i < last; ++i) {
     int b = list->GetStartB(i), e = list->GetEndB(i);
     if (!(lineStart < e && b < lineStart + LR.Ln)) continue;
     if (!LR.BorderList) LR.BorderList = std::make_unique<std::vector<BorderRec>>();

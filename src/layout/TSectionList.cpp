@@ -1,8 +1,10 @@
 #include "layout/TSectionList.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 #include "images/TGIFImage.h"
 #include "images/TMapItem.h"
@@ -71,7 +73,10 @@ namespace {
 void AddDocPosItems(const TCellBasic& cell, std::vector<TSectionBase*>& items);
 
 void AddDocPosItem(TSectionBase* item, std::vector<TSectionBase*>& items) {
-  if (auto* both = dynamic_cast<TTableAndCaptionBlock*>(item)) {
+  // Most items are text sections: they answer for themselves, without the three casts below.
+  if (typeid(*item) == typeid(TSection)) {
+    items.push_back(item);
+  } else if (auto* both = dynamic_cast<TTableAndCaptionBlock*>(item)) {
     for (TSectionBase* part : {static_cast<TSectionBase*>(both->FCaptionBlock), static_cast<TSectionBase*>(both->TableBlock)})
       if (part) AddDocPosItem(part, items);
   } else if (auto* block = dynamic_cast<TBlock*>(item)) {
@@ -99,14 +104,22 @@ void TInlineList::Convert() {
   // each entry made a page of many bordered inlines quadratic.
   std::vector<TSectionBase*> items;
   AddDocPosItems(*Owner, items);
+  // Asks of the same position get the same answer, so their order among themselves does not
+  // matter. The starts come in the order the elements opened (already rising); the ends are
+  // sorted on their own and the two merged.
   struct TAsk { int SourcePos; int* Result; };
-  std::vector<TAsk> asks;
-  asks.reserve(Items.size() * 2);
+  const auto bySource = [](const TAsk& a, const TAsk& b) { return a.SourcePos < b.SourcePos; };
+  std::vector<TAsk> starts, ends, asks;
+  starts.reserve(Items.size());
+  ends.reserve(Items.size());
   for (InlineRec& r : Items) {
-    asks.push_back({r.StartBDoc, &r.StartB});
-    asks.push_back({r.EndBDoc, &r.EndB});
+    starts.push_back({r.StartBDoc, &r.StartB});
+    ends.push_back({r.EndBDoc, &r.EndB});
   }
-  std::stable_sort(asks.begin(), asks.end(), [](const TAsk& a, const TAsk& b) { return a.SourcePos < b.SourcePos; });
+  if (!std::is_sorted(starts.begin(), starts.end(), bySource)) std::sort(starts.begin(), starts.end(), bySource);
+  std::sort(ends.begin(), ends.end(), bySource);
+  asks.resize(Items.size() * 2);
+  std::merge(starts.begin(), starts.end(), ends.begin(), ends.end(), asks.begin(), bySource);
   std::size_t next = 0;
   for (const TAsk& a : asks) {
     int pos = -1;
@@ -116,6 +129,18 @@ void TInlineList::Convert() {
   // An element without text still gets a border one position wide.
   for (InlineRec& r : Items)
     if (r.StartB == r.EndB) --r.StartB;
+  FEndUpTo.resize(Items.size());
+  FStartFrom.resize(Items.size());
+  int highestEnd = INT_MIN, lowestStart = INT_MAX;
+  for (std::size_t i = 0; i < Items.size(); ++i) FEndUpTo[i] = highestEnd = std::max(highestEnd, Items[i].EndB);
+  for (std::size_t i = Items.size(); i-- > 0;) FStartFrom[i] = lowestStart = std::min(lowestStart, Items[i].StartB);
+}
+
+void TInlineList::Crossing(int Start, int End, int& First, int& Last) {
+  if (NeedsConverting || FEndUpTo.size() != Items.size()) Convert();
+  // An entry before First ends at or before Start; one from Last on starts at or after End.
+  First = static_cast<int>(std::upper_bound(FEndUpTo.begin(), FEndUpTo.end(), Start) - FEndUpTo.begin());
+  Last = static_cast<int>(std::lower_bound(FStartFrom.begin(), FStartFrom.end(), End) - FStartFrom.begin());
 }
 
 int TInlineList::GetStartB(int I) {
@@ -132,6 +157,8 @@ int TInlineList::GetEndB(int I) {
 
 void TInlineList::Clear() {
   Items.clear();
+  FEndUpTo.clear();
+  FStartFrom.clear();
   FLastOfID.clear();
   NeedsConverting = true;
 }
@@ -471,6 +498,9 @@ int TSectionList::DoLogic(TCanvas& Canvas, int Y, int Width, int AHeight, int Bl
   AssignTabOrder();
 
   int result = TCell::DoLogic(Canvas, Y, Width, AHeight, BlHt, ScrollWidth, Curs);
+  // The inline borders' positions change with the layout: they are converted here, once,
+  // so that the first paint after a layout costs what is on the screen like any other.
+  if (!InlineList->Items.empty()) InlineList->ConvertPositions();
 
   for (TGIFImage* gif : AGifList) {
     gif->SetAnimate(false);

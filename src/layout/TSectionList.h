@@ -70,6 +70,11 @@ class TInlineList {
   // layout started); 99999999 for an index outside the list.
   int GetStartB(int I);
   int GetEndB(int I);
+  // The entries that may cross the cursor positions [Start, End): those outside [First, Last)
+  // cannot, so that a line asks only the entries near it instead of the whole list.
+  void Crossing(int Start, int End, int& First, int& Last);
+  // Converts the source positions of every entry to cursor positions now (after a layout).
+  void ConvertPositions() { Convert(); }
   void Clear();
   // Adds the record of an element whose inline box starts; the element's property id finds
   // it again at the element's end.
@@ -79,6 +84,9 @@ class TInlineList {
 
  private:
   void Convert();
+  // After a conversion: the highest EndB of entries 0..i and the lowest StartB of entries i..
+  // (entries nest and may end in any order, so neither position alone is sorted).
+  std::vector<int> FEndUpTo, FStartFrom;
   // NB: the last record of each property id, so that closing an element does not search the
   // list (blocks with borders close without a record, and searched the whole list each time).
   std::unordered_map<int, std::size_t> FLastOfID;

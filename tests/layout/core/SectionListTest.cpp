@@ -814,7 +814,7 @@ TEST_F(BackgroundTest, ADelayedBackgroundWaitsAndArrivesWithInsertImage) {
 
 // ---- Inline borders ----
 
-TEST_F(DocTest, InlineBordersConvertSourcePositionsOnFirstUse) {
+TEST_F(DocTest, InlineBordersConvertSourcePositionsAtTheEndOfTheLayoutAndOnUseAfterAChange) {
   AddItem<TTestItem>(u"abcde", 16, 10);  // source 10..14
   AddItem<TTestItem>(u"fghij", 16, 30);  // source 30..34
   TProperties outer{context}, inner{context}, empty{context};
@@ -833,9 +833,18 @@ TEST_F(DocTest, InlineBordersConvertSourcePositionsOnFirstUse) {
   doc.ProcessInlines(20, empty, true);
   doc.ProcessInlines(25, empty, false);
   Layout();
-  EXPECT_TRUE(doc.InlineList->NeedsConverting);
+  // Converted by the layout, so that the first paint after it does not go through the document.
+  EXPECT_FALSE(doc.InlineList->NeedsConverting);
   struct Row { int start, end; };
   const Row rows[] = {{1, 8}, {2, 4}, {4, 5}};  // the empty element's two ends meet: one wider
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(doc.InlineList->GetStartB(i), rows[i].start);
+    EXPECT_EQ(doc.InlineList->GetEndB(i), rows[i].end);
+  }
+  // Marked for converting again (as a new layout starts), the first use converts.
+  for (InlineRec& r : doc.InlineList->Items) r.StartB = r.EndB = -7;
+  doc.InlineList->NeedsConverting = true;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(doc.InlineList->GetStartB(i), rows[i].start);

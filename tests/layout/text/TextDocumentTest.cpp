@@ -301,5 +301,71 @@ TEST_F(InlineBorders, TheBackgroundAndTheBorderArePaintedUnderTheTextAndFollowSc
     }
 }
 
+// Many inline elements over "aa bb cc dd ee ff gg hh" laid out a word a line (line k holds
+// cursor positions 3k..3k+2). They nest and end out of order: a long element opened first and
+// ending after the short ones inside it, one that starts inside it and ends beyond it, and an
+// empty one (drawn one position wide). Each line gets exactly the pieces of the elements that
+// cross it, in the order the elements were opened; each element is told by its background.
+TEST(InlineBordersMany, EachLineGetsThePiecesOfTheElementsCrossingIt) {
+  struct Element { int startDoc, endDoc; int back; };
+  const Element elements[] = {
+      {103, 118, 0x0A},  // "bb cc dd ee ff": lines 1..5
+      {104, 105, 0x0B},  // "b" of "bb": line 1
+      {109, 110, 0x0C},  // "d" of "dd": line 3
+      {115, 121, 0x0D},  // "ff gg": lines 5 and 6
+      {119, 119, 0x0E},  // empty, after "gg ": one position wide on line 6
+  };
+  TTextFixture f;
+  for (const Element& e : elements) {
+    InlineRec r;
+    r.StartBDoc = e.startDoc;
+    r.EndBDoc = e.endDoc;
+    r.IDB = e.back;
+    r.MargArray[PropIndices::BackgroundColor] = e.back;
+    f.Doc.InlineList->Items.push_back(r);
+  }
+  auto s = f.NewSection();
+  f.Add(*s, u"aa bb cc dd ee ff gg hh");  // source positions 100..122
+  TSection* section = s.get();
+  f.Doc.Add(std::move(s), 123);
+  int sw = 0, curs = 0;
+  f.Doc.DoLogic(f.Canvas, 0, 64, 0, 0, sw, curs);
+  ASSERT_EQ(section->Lines.size(), 8u);
+  // Scrolled so that the first two lines are far above the clip: the lines drawn must not
+  // depend on which were drawn before them.
+  f.Doc.SetYOffset(96);
+  f.Doc.Draw(f.Canvas, TRect{0, 0, 64, 16}, 64, 0, 0, 0, 0);
+  f.Doc.SetYOffset(0);
+  f.Doc.Draw(f.Canvas, TRect{0, 0, 64, 600}, 64, 0, 0, 0, 0);
+  struct Piece { int back, bStart, bEnd; bool openStart, openEnd; };
+  const std::vector<Piece> expected[8] = {
+      {},
+      {{0x0A, 3, 6, false, true}, {0x0B, 4, 5, false, false}},
+      {{0x0A, 6, 9, true, true}},
+      {{0x0A, 9, 12, true, true}, {0x0C, 9, 10, false, false}},
+      {{0x0A, 12, 15, true, true}},
+      {{0x0A, 15, 18, true, false}, {0x0D, 15, 18, false, true}},
+      {{0x0D, 18, 21, true, false}, {0x0E, 18, 19, false, false}},
+      {},
+  };
+  for (std::size_t line = 0; line < 8; ++line) {
+    SCOPED_TRACE(line);
+    const LineRec& lr = section->Lines[line];
+    std::vector<Piece> got;
+    if (lr.BorderList)
+      for (const BorderRec& br : *lr.BorderList)
+        got.push_back({br.MargArray[PropIndices::BackgroundColor], br.BStart, br.BEnd, br.OpenStart, br.OpenEnd});
+    ASSERT_EQ(got.size(), expected[line].size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got[i].back, expected[line][i].back);
+      EXPECT_EQ(got[i].bStart, expected[line][i].bStart);
+      EXPECT_EQ(got[i].bEnd, expected[line][i].bEnd);
+      EXPECT_EQ(got[i].openStart, expected[line][i].openStart);
+      EXPECT_EQ(got[i].openEnd, expected[line][i].openEnd);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -312,9 +312,13 @@ TFormControlObj* TSection::ControlAt(int Posn) const {
 // them one at a time would take quadratic time on a long paragraph. Positions move exactly as
 // they would one removal at a time.
 void TSection::RemoveMarked(const std::vector<bool>& Gone) {
+  // Most steps remove nothing, and the text before the first removal stays where it is.
+  int first = 0;
+  while (first < Len && !Gone[first]) ++first;
+  if (first == Len) return;
   std::vector<int> removedBefore(static_cast<std::size_t>(Len) + 1, 0);
-  int removed = 0, w = 0;
-  for (int i = 0; i < Len; ++i) {
+  int removed = 0, w = first;
+  for (int i = first; i < Len; ++i) {
     removedBefore[i] = removed;
     if (Gone[i]) {
       ++removed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/CaseMap.h"
@@ -72,33 +73,41 @@ bool ParseReal(std::u16string_view s, bool allowExponent, double& value) {
   std::size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
-  std::string ascii;
+  const std::size_t from = i;
   std::size_t digits = 0;
-  while (i < s.size() && IsDigit(s[i])) { ascii += char(s[i++]); ++digits; }
-  if (i < s.size() && s[i] == u'.') {
-    ascii += '.';
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  const bool whole = i == s.size() || s[i] != u'.';
+  if (!whole) {
     ++i;
-    while (i < s.size() && IsDigit(s[i])) { ascii += char(s[i++]); ++digits; }
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
   }
   if (digits == 0) return false;
-  bool negativeExponent = false;
+  bool exponent = false, negativeExponent = false;
   if (allowExponent && i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-    ascii += 'e';
+    exponent = true;
     ++i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-      negativeExponent = s[i] == u'-';
-      ascii += char(s[i++]);
-    }
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negativeExponent = s[i++] == u'-';
     std::size_t expDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) { ascii += char(s[i++]); ++expDigits; }
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
     if (expDigits == 0) return false;
   }
   if (i != s.size()) return false;
-  if (ascii.front() == '.') ascii.insert(ascii.begin(), '0');
   double v = 0;
-  auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
-  if (ec == std::errc::result_out_of_range) v = negativeExponent ? 0.0 : HUGE_VAL;
-  else if (ec != std::errc()) return false;
+  if (whole && !exponent && digits <= 15) {
+    // Up to fifteen digits are exact in a double: the conversion below would give the same.
+    std::int64_t n = 0;
+    for (std::size_t k = from; k < i; ++k) n = n * 10 + (s[k] - u'0');
+    v = static_cast<double>(n);
+  } else {
+    // Everything from the first digit on is ASCII; a leading "." gets a "0" before it.
+    std::string ascii;
+    ascii.reserve(i - from + 1);
+    if (s[from] == u'.') ascii += '0';
+    for (std::size_t k = from; k < i; ++k) ascii += static_cast<char>(s[k]);
+    auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+    if (ec == std::errc::result_out_of_range) v = negativeExponent ? 0.0 : HUGE_VAL;
+    else if (ec != std::errc()) return false;
+  }
   value = negative ? -v : v;
   return true;
 }
@@ -114,10 +123,19 @@ TNumberAndUnit SplitNumber(std::u16string_view str) {
   str = Trim16(str);
   TNumberAndUnit r;
   if (ParseReal(str, true, r.Number)) return r;
-  std::size_t end = 0;
-  while (end < str.size() && (IsDigit(str[end]) || str[end] == u'.' || str[end] == u'+' || str[end] == u'-')) ++end;
-  while (end > 0 && !ParseReal(str.substr(0, end), false, r.Number)) --end;
-  if (end == 0) r.Number = 0;
+  // The longest leading part that reads as a number without an exponent: [sign] digits
+  // [. digits] taken as far as it goes, when it holds a digit.
+  std::size_t end = 0, digits = 0;
+  if (end < str.size() && (str[end] == u'+' || str[end] == u'-')) ++end;
+  while (end < str.size() && IsDigit(str[end])) ++end, ++digits;
+  if (end < str.size() && str[end] == u'.') {
+    ++end;
+    while (end < str.size() && IsDigit(str[end])) ++end, ++digits;
+  }
+  if (digits == 0 || !ParseReal(str.substr(0, end), false, r.Number)) {
+    end = 0;
+    r.Number = 0;
+  }
   r.Unit = Trim16(str.substr(end));
   return r;
 }

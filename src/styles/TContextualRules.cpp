@@ -123,6 +123,7 @@ void TContextualRules::Add(std::u16string_view key, const TRuleProps* props) {
 
 void TContextualRules::Clear() {
   FRules.clear();
+  FBySubject.clear();
   FSorted = 0;
   FSerial = 0;
 }
@@ -135,15 +136,30 @@ void TContextualRules::Sort() const {
   FSorted = FRules.size();
   for (std::size_t i = 0; i < FRules.size(); ++i)
     FRules[i].NewSubject = i == 0 || FRules[i].Subject() != FRules[i - 1].Subject();
+  // Subjects equal without regard to case lie together, the rules being sorted by subject.
+  FBySubject.clear();
+  std::u16string folded;
+  for (std::size_t i = 0; i < FRules.size();) {
+    std::size_t j = i + 1;
+    while (j < FRules.size() && TStyleList::CompareKeys(FRules[i].Subject(), FRules[j].Subject()) == 0) ++j;
+    folded.assign(FRules[i].Subject());
+    TStyleList::FoldKey(folded);
+    FBySubject.emplace(folded, std::make_pair(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)));
+    i = j;
+  }
 }
 
 std::span<const TContextualRules::TRule> TContextualRules::Find(std::u16string_view subject) const {
+  std::u16string folded(subject);
+  TStyleList::FoldKey(folded);
+  return FindFolded(folded);
+}
+
+std::span<const TContextualRules::TRule> TContextualRules::FindFolded(std::u16string_view foldedSubject) const {
   Sort();
-  auto less = [](const TRule& r, std::u16string_view s) { return TStyleList::CompareKeys(r.Subject(), s) < 0; };
-  auto greater = [](std::u16string_view s, const TRule& r) { return TStyleList::CompareKeys(s, r.Subject()) < 0; };
-  auto from = std::lower_bound(FRules.begin(), FRules.end(), subject, less);
-  auto to = std::upper_bound(from, FRules.end(), subject, greater);
-  return std::span<const TRule>(FRules.data() + (from - FRules.begin()), static_cast<std::size_t>(to - from));
+  auto it = FBySubject.find(foldedSubject);
+  if (it == FBySubject.end()) return {};
+  return std::span<const TRule>(FRules.data() + it->second.first, it->second.second - it->second.first);
 }
 
 }  // namespace engine

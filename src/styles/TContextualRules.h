@@ -14,11 +14,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class TRuleProps;
+
+// Hashes text for maps that views look up (transparent).
+struct TTextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+};
 
 // One compound of a contextual key, taken apart.
 struct TCompound {
@@ -63,6 +71,9 @@ class TContextualRules {
   int Count() const { return static_cast<int>(FRules.size()); }
   // The rules whose subject is subject (without regard to case), in the order they apply.
   std::span<const TRule> Find(std::u16string_view subject) const;
+  // As Find, for a subject folded as the style list folds keys (TStyleList::FoldKey); found
+  // by hashing. Spans of different subjects come in the order of their subjects.
+  std::span<const TRule> FindFolded(std::u16string_view foldedSubject) const;
 
  private:
   void Sort() const;
@@ -70,6 +81,9 @@ class TContextualRules {
   // NB: sorted when asked; keys added after that are sorted on their own and merged in.
   mutable std::vector<TRule> FRules;
   mutable std::size_t FSorted = 0;
+  // Where the rules of each folded subject lie in FRules, made when they are sorted.
+  mutable std::unordered_map<std::u16string, std::pair<std::uint32_t, std::uint32_t>, TTextHash, std::equal_to<>>
+      FBySubject;
   std::uint32_t FSerial = 0;
 };
 

@@ -105,7 +105,22 @@ void TProperties::CopyDefault(const TProperties& source) {
 void TProperties::Inherit(std::u16string_view tag, const TProperties& source) {
   TParentKind kind = KindOf(source);
   bool isTable = tag == u"table";
-  for (int i = 0; i < PropCount; ++i) Props.V[i] = InheritedValue(i, kind, isTable, source);
+  if (kind == TParentKind::Other) {
+    // As InheritedValue has it, without making a value for every slot: a new set already
+    // holds the reset values.
+    for (int i = 0; i < PropCount; ++i) {
+      TPropValue& v = Props.V[i];
+      if (InBoxGroup(i)) {
+        if (!v.Is(IntNull)) v = IntNull;
+      } else if (!kInherited[i]) {
+        if (!v.IsEmpty()) v = TPropValue();
+      } else {
+        v = i == Ord(WordWrap) && isTable ? Normal() : source.Props.V[i];
+      }
+    }
+  } else {
+    for (int i = 0; i < PropCount; ++i) Props.V[i] = InheritedValue(i, kind, isTable, source);
+  }
   if (kind == TParentKind::TableSection) Originals = source.Originals;
   DefFontname = source.DefFontname;
   FontBG = source.FontBG;

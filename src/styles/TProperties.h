@@ -137,8 +137,6 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
     std::u16string_view Tag, Class, ID, Pseudo;
   };
   void CombineX(const TStyleList* styles, const TElement& e, const TProperties* aProp);
-  void MergeItems(const TStyleList& styles, std::u16string_view key);
-  void ScanContextual(const TStyleList& styles, const TElement& e);
   void MergeContextual(std::span<const TContextualRules::TRule> rules, const TElement& e);
   static bool AncestorsFit(const TContextualRules::TRule& rule, const TElement& e, const TAncestorFilter& ancestors);
   void MergeValue(int index, const TPropValue& value);

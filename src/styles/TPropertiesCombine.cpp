@@ -119,56 +119,53 @@ void TProperties::Combine(TPropStack& stack, std::u16string_view tag, std::u16st
   }
 }
 
-void TProperties::CombineX(const TStyleList* styles, const TElement& e, const TProperties* aProp) {
-  const std::u16string_view tag = e.Tag, aClass = e.Class, anID = e.ID, pseudo = e.Pseudo;
-  const TPropValue& size = Props[FontSize];
-  double oldSize = size.IsNumber() && size.Number() > 0 ? size.Number() : FContext->DefPointSize;
-  bool noHoverVisited = pseudo.empty() || (pseudo != u"hover" && pseudo != u"visited");
+namespace {
 
-  if (styles) {
-    const bool hasClass = !aClass.empty(), hasID = !anID.empty(), hasPseudo = !pseudo.empty();
-    std::u16string key;
-    key.reserve(tag.size() + aClass.size() + anID.size() + pseudo.size() + 8);
-    auto merge = [&](std::initializer_list<std::u16string_view> parts) {
-      key.clear();
-      for (auto part : parts) key += part;
-      MergeItems(*styles, key);
-    };
-    // Simple rules, in the order that decides which wins: tag, class, id, each with and
-    // without the pseudo-class.
-    if (tag == u"a" && hasPseudo) merge({u"::", pseudo});
-    if (noHoverVisited) merge({tag});
-    if (hasPseudo) merge({u":", pseudo});
-    if (hasClass && noHoverVisited) merge({u".", aClass});
-    if (hasClass && noHoverVisited) merge({tag, u".", aClass});
-    if (hasPseudo) merge({tag, u":", pseudo});
-    if (hasClass && hasPseudo) merge({u".", aClass, u":", pseudo});
-    if (hasClass && hasPseudo) merge({tag, u".", aClass, u":", pseudo});
-    if (hasID) {
-      merge({u"#", anID});
-      merge({tag, u"#", anID});
-      if (hasClass) merge({u".", aClass, u"#", anID});
-      if (hasPseudo) merge({u"#", anID, u":", pseudo});
-      if (hasPseudo) merge({tag, u"#", anID, u":", pseudo});
-      if (hasClass) merge({tag, u".", aClass, u"#", anID});
-      merge({u".", aClass, u"#", anID, u":", pseudo});
-      merge({tag, u".", aClass, u"#", anID, u":", pseudo});
-    }
-    // Contextual rules come after every simple one and override them.
-    ScanContextual(*styles, e);
+// The simple rules that apply to an element of this identity, in the order that decides
+// which wins: tag, class, id, each with and without the pseudo-class.
+void CollectSimple(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
+                   std::u16string_view anID, std::u16string_view pseudo, std::vector<const TRuleProps*>& into) {
+  const bool noHoverVisited = pseudo.empty() || (pseudo != u"hover" && pseudo != u"visited");
+  const bool hasClass = !aClass.empty(), hasID = !anID.empty(), hasPseudo = !pseudo.empty();
+  std::u16string key;
+  key.reserve(tag.size() + aClass.size() + anID.size() + pseudo.size() + 8);
+  auto merge = [&](std::initializer_list<std::u16string_view> parts) {
+    key.clear();
+    for (auto part : parts) key += part;
+    TStyleList::FoldKey(key);
+    for (const TRuleProps* rule : styles.Rules(key)) into.push_back(rule);
+  };
+  if (tag == u"a" && hasPseudo) merge({u"::", pseudo});
+  if (noHoverVisited) merge({tag});
+  if (hasPseudo) merge({u":", pseudo});
+  if (hasClass && noHoverVisited) merge({u".", aClass});
+  if (hasClass && noHoverVisited) merge({tag, u".", aClass});
+  if (hasPseudo) merge({tag, u":", pseudo});
+  if (hasClass && hasPseudo) merge({u".", aClass, u":", pseudo});
+  if (hasClass && hasPseudo) merge({tag, u".", aClass, u":", pseudo});
+  if (hasID) {
+    merge({u"#", anID});
+    merge({tag, u"#", anID});
+    if (hasClass) merge({u".", aClass, u"#", anID});
+    if (hasPseudo) merge({u"#", anID, u":", pseudo});
+    if (hasPseudo) merge({tag, u"#", anID, u":", pseudo});
+    if (hasClass) merge({tag, u".", aClass, u"#", anID});
+    merge({u".", aClass, u"#", anID, u":", pseudo});
+    merge({tag, u".", aClass, u"#", anID, u":", pseudo});
   }
-  if (aProp) Merge(*aProp);
-  if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(*FContext, Props[FontSize].Str(), oldSize);
 }
 
-// The contextual rules are found by the three prefixes of the element: its tag, "." + its
-// class and ":" + its pseudo-class. Among the keys with such a prefix only those whose subject
-// (the text before the first space) is the prefix followed by the element's own class, id or
-// pseudo-class can fit it; the subject is a compound in canonical order, so these are at
-// most eight texts, and the list's contextual rules are grouped by subject.
-void TProperties::ScanContextual(const TStyleList& styles, const TElement& e) {
-  if (styles.Contextual().Count() == 0) return;
-  const std::u16string_view tag = e.Tag, aClass = e.Class, anID = e.ID, pseudo = e.Pseudo;
+// The groups of contextual rules that may fit an element of this identity, in the order they
+// apply. They are found by the three prefixes of the element: its tag, "." + its class and
+// ":" + its pseudo-class. Among the keys with such a prefix only those whose subject (the text
+// before the first space) is the prefix followed by the element's own class, id or
+// pseudo-class can fit it; the subject is a compound in canonical order, so these are at most
+// eight texts, and the list's contextual rules are grouped by subject.
+void CollectContextual(const TStyleList& styles, std::u16string_view tag, std::u16string_view aClass,
+                       std::u16string_view anID, std::u16string_view pseudo,
+                       std::vector<std::span<const TContextualRules::TRule>>& into) {
+  const TContextualRules& rules = styles.Contextual();
+  if (rules.Count() == 0) return;
   // The parts a fitting subject may hold after its prefix: class, id, pseudo-class.
   std::array<std::u16string_view, 2> classes{std::u16string_view(), aClass};
   std::array<std::u16string_view, 2> ids{std::u16string_view(), anID};
@@ -177,25 +174,30 @@ void TProperties::ScanContextual(const TStyleList& styles, const TElement& e) {
   const std::size_t idCount = anID.empty() ? 1 : 2;
   const std::size_t pseudoCount = pseudo == u"link" ? 2 : 1;
 
-  std::array<std::u16string, 8> subjects;
-  auto visit = [&](std::u16string_view subject) { MergeContextual(styles.Contextual().Find(subject), e); };
+  std::u16string subject;
+  auto find = [&] {
+    TStyleList::FoldKey(subject);
+    return rules.FindFolded(subject);
+  };
+  // The subjects of one prefix apply in the order of their text; the list keeps the rules in
+  // that order, so the groups found are taken in the order they lie there.
+  std::array<std::span<const TContextualRules::TRule>, 8> found;
   auto scan = [&](std::u16string_view head, bool withClass, bool withPseudo) {
     std::size_t n = 0;
     for (std::size_t c = 0; c < (withClass ? classCount : 1); ++c)
       for (std::size_t i = 0; i < idCount; ++i)
         for (std::size_t p = 0; p < (withPseudo ? pseudoCount : 1); ++p) {
-          std::u16string& s = subjects[n++];
-          s.assign(head);
-          if (withClass && c > 0) s.append(u".").append(classes[c]);
-          if (i > 0) s.append(u"#").append(ids[i]);
-          if (withPseudo && !pseudos[p].empty()) s.append(u":").append(pseudos[p]);
+          subject.assign(head);
+          if (withClass && c > 0) subject.append(u".").append(classes[c]);
+          if (i > 0) subject.append(u"#").append(ids[i]);
+          if (withPseudo && !pseudos[p].empty()) subject.append(u":").append(pseudos[p]);
+          if (auto group = find(); !group.empty()) found[n++] = group;
         }
-    std::sort(subjects.begin(), subjects.begin() + n,
-              [](const std::u16string& a, const std::u16string& b) { return TStyleList::CompareKeys(a, b) < 0; });
-    n = std::unique(subjects.begin(), subjects.begin() + n,
-                    [](const std::u16string& a, const std::u16string& b) { return TStyleList::CompareKeys(a, b) == 0; }) -
-        subjects.begin();
-    for (std::size_t k = 0; k < n; ++k) visit(subjects[k]);
+    auto byPlace = [](const auto& a, const auto& b) { return a.data() < b.data(); };
+    std::sort(found.begin(), found.begin() + n, byPlace);
+    auto same = [](const auto& a, const auto& b) { return a.data() == b.data(); };
+    n = std::unique(found.begin(), found.begin() + n, same) - found.begin();
+    into.insert(into.end(), found.begin(), found.begin() + n);
   };
   // The tag with any of its class, id and pseudo-class; "." + the class with its id and
   // pseudo-class; ":" + the pseudo-class alone (the canonical order puts it last).
@@ -203,16 +205,47 @@ void TProperties::ScanContextual(const TStyleList& styles, const TElement& e) {
   std::u16string head = u".";
   head += aClass;
   scan(head, false, true);
-  head = u":";
-  head += pseudo;
-  visit(head);
+  subject = u":";
+  subject += pseudo;
+  if (auto group = find(); !group.empty()) into.push_back(group);
 }
 
-void TProperties::MergeItems(const TStyleList& styles, std::u16string_view key) {
-  TStyleList::const_iterator it;
-  if (!styles.Find(key, it)) return;
-  for (; it != styles.end() && TStyleList::CompareKeys(it->first, key) == 0; ++it)
-    Merge(it->second);
+// The identity of an element as one text: each part after its length, so that no two
+// identities give the same text.
+void IdentityText(std::initializer_list<std::u16string_view> parts, std::u16string& text) {
+  text.clear();
+  for (std::u16string_view part : parts) {
+    const std::size_t n = part.size();
+    text += static_cast<char16_t>(n & 0xFFFF);
+    text += static_cast<char16_t>(n >> 16);
+    text += part;
+  }
+}
+
+}  // namespace
+
+void TProperties::CombineX(const TStyleList* styles, const TElement& e, const TProperties* aProp) {
+  const TPropValue& size = Props[FontSize];
+  double oldSize = size.IsNumber() && size.Number() > 0 ? size.Number() : FContext->DefPointSize;
+
+  if (styles) {
+    // Elements of one identity match the same rules (the contextual ones up to their
+    // ancestors), so what the list holds for an identity is looked up once.
+    std::u16string identity;
+    IdentityText({e.Tag, e.Class, e.ID, e.Pseudo}, identity);
+    const TStyleList::TMatch* match = styles->FindMatch(identity);
+    if (!match) {
+      TStyleList::TMatch found;
+      CollectSimple(*styles, e.Tag, e.Class, e.ID, e.Pseudo, found.Simple);
+      CollectContextual(*styles, e.Tag, e.Class, e.ID, e.Pseudo, found.Contextual);
+      match = &styles->AddMatch(std::move(identity), std::move(found));
+    }
+    for (const TRuleProps* rule : match->Simple) Merge(*rule);
+    // Contextual rules come after every simple one and override them.
+    for (std::span<const TContextualRules::TRule> group : match->Contextual) MergeContextual(group, e);
+  }
+  if (aProp) Merge(*aProp);
+  if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(*FContext, Props[FontSize].Str(), oldSize);
 }
 
 // Merges the rules of one subject that fit the element, in the order they apply. The scan

@@ -12,6 +12,9 @@ using enum PropIndices;
 
 namespace {
 
+// How many identities the list remembers the matches of at most.
+constexpr std::size_t kMaxMatches = 4096;
+
 // Keys are nearly always ASCII; the full case mapping only for the rest.
 inline char16_t KeyLower(char16_t c) {
   if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
@@ -36,6 +39,28 @@ int TStyleList::CompareKeys(std::u16string_view a, std::u16string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+void TStyleList::FoldKey(std::u16string& key) {
+  for (char16_t& c : key) c = KeyLower(c);
+}
+
+std::span<TRuleProps* const> TStyleList::Rules(std::u16string_view foldedKey) const {
+  auto it = FByKey.find(foldedKey);
+  if (it == FByKey.end()) return {};
+  return it->second;
+}
+
+const TStyleList::TMatch* TStyleList::FindMatch(std::u16string_view identity) const {
+  auto it = FMatches.find(identity);
+  return it != FMatches.end() ? &it->second : nullptr;
+}
+
+const TStyleList::TMatch& TStyleList::AddMatch(std::u16string identity, TMatch match) const {
+  // NB: ids make many identities that occur once; starting afresh now and then keeps a long
+  // document from piling them up.
+  if (FMatches.size() >= kMaxMatches) FMatches.clear();
+  return FMatches.insert_or_assign(std::move(identity), std::move(match)).first->second;
+}
+
 bool TStyleList::Find(std::u16string_view key, const_iterator& it) const {
   it = FItems.lower_bound(key);
   return it != FItems.end() && CompareKeys(it->first, key) == 0;
@@ -47,14 +72,20 @@ const TRuleProps* TStyleList::FindProp(std::u16string_view key) const {
 }
 
 TRuleProps* TStyleList::FindEntry(std::u16string_view key) {
-  auto it = FItems.lower_bound(key);
-  return it != FItems.end() && CompareKeys(it->first, key) == 0 ? &it->second : nullptr;
+  std::u16string folded(key);
+  FoldKey(folded);
+  auto it = FByKey.find(std::u16string_view(folded));
+  return it != FByKey.end() ? it->second.front() : nullptr;
 }
 
 TRuleProps* TStyleList::AddObject(std::u16string_view key, TRuleProps prop) {
   // A multimap puts an equal key after those already there; its entries never move.
   auto it = FItems.emplace(std::u16string(key), std::move(prop));
   FContextual.Add(it->first, &it->second);
+  FMatches.clear();
+  std::u16string folded(key);
+  FoldKey(folded);
+  FByKey[std::move(folded)].push_back(&it->second);
   return &it->second;
 }
 
@@ -65,6 +96,8 @@ void TStyleList::Clear() {
   FDefProp.reset();
   FDefaultEntry = nullptr;
   FContextual.Clear();
+  FByKey.clear();
+  FMatches.clear();
   FItems.clear();
   SeqNo = 10;
 }

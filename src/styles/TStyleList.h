@@ -6,8 +6,11 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/DocContext.h"
@@ -70,6 +73,9 @@ class TStyleList : public TStyleRuleSink {
   bool Find(std::u16string_view key, const_iterator& it) const;
   // The values of the first entry under key, or none.
   const TRuleProps* FindProp(std::u16string_view key) const;
+  // The values of every entry under a key, in list order; foldedKey is the key as FoldKey
+  // gives it. Found by hashing: matching looks up several keys for every element.
+  std::span<TRuleProps* const> Rules(std::u16string_view foldedKey) const;
 
   // Adds the values prop under key, after any entries with the same key.
   TRuleProps* AddObject(std::u16string_view key, TRuleProps prop = {});
@@ -79,6 +85,18 @@ class TStyleList : public TStyleRuleSink {
   void Clear();
   // The contextual keys, grouped by subject in the order their rules apply.
   const TContextualRules& Contextual() const { return FContextual; }
+
+  // What matching found for one identity of an element (tag, classes, id, pseudo-class): the
+  // simple rules in the order they merge, then the groups of contextual rules that may fit.
+  // Remembered until a rule is added, since a document repeats the same identities.
+  struct TMatch {
+    std::vector<const TRuleProps*> Simple;
+    std::vector<std::span<const TContextualRules::TRule>> Contextual;
+  };
+  // The match remembered under identity (a text that tells identities apart), or none.
+  const TMatch* FindMatch(std::u16string_view identity) const;
+  // Remembers match under identity.
+  const TMatch& AddMatch(std::u16string identity, TMatch match) const;
   // The next sequence number for contextual selector keys, in decimal.
   std::string GetSeqNo() override;
 
@@ -97,6 +115,9 @@ class TStyleList : public TStyleRuleSink {
   void ModifyLinkColor(std::u16string_view pseudo, TColor aColor);
 
   static int CompareKeys(std::u16string_view a, std::u16string_view b);
+  // Lower-cases key in place as CompareKeys compares it: two keys compare equal exactly when
+  // their folded forms are the same text.
+  static void FoldKey(std::u16string& key);
 
  private:
   std::u16string ToText(std::string_view bytes) const;
@@ -106,6 +127,9 @@ class TStyleList : public TStyleRuleSink {
 
   TDocContext* FContext;
   TEntries FItems;
+  // Every entry of FItems under its folded key, in list order.
+  std::unordered_map<std::u16string, std::vector<TRuleProps*>, TTextHash, std::equal_to<>> FByKey;
+  mutable std::unordered_map<std::u16string, TMatch, TTextHash, std::equal_to<>> FMatches;
   TContextualRules FContextual;
   std::unique_ptr<TProperties> FDefProp;
   TRuleProps* FDefaultEntry = nullptr;

@@ -65,6 +65,13 @@ TEST_F(TextBuild, ClosingCleansTheText) {
       {"a lone line break stays, without a space", {{u"\b"}}, "[br]", "yy", "0:100 "},
       {"only spaces leave nothing", {{u"   "}}, "", "", ""},
       {"a closing space takes the closing tag's place", {{u"ab "}}, "ab ", "yyyy", "0:100 2:999 "},
+      // Each step works on what the steps before it left.
+      {"spaces joined by a removed soft hyphen become one", {{u"a \u00AD b"}}, "a b ", "ysyyy", "0:100 2:104 3:999 "},
+      {"in no-break text the last of a run of spaces stays", {{u"a   b", true}}, "a b ", "nnnyy", "0:100 1:103 3:999 "},
+      {"spaces between line breaks go", {{u"a \b \b b"}}, "a[br][br]b ", "yyyyyy", "0:100 1:102 2:104 3:106 4:999 "},
+      {"the space after a float, once hyphen and double space are gone", {{u" \u00AD x", false, ALeft}}, "[img]x ",
+       "yyyy", "0:100 1:104 2:999 "},
+      {"a line break at the end goes with the spaces around it", {{u"ab \b "}}, "ab ", "yyyy", "0:100 2:999 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,8 +46,8 @@ std::string Lower(std::string s) {
 TSection::TSection(TSectionList* AMasterList, TAttributeList* L, TProperties& Prop, TUrlTarget* AnURL, TCellBasic*,
                    bool FirstItem)
     : TSectionBase(AMasterList), FormControls(std::make_unique<TFormControlList>()) {
-  std::unique_ptr<TMyFont> font = Prop.GetFont();
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, *font, 0));
+  const int fontHeight = Prop.Font().Height();
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Prop.Font(), 0));
   run->Title = Prop.PropTitle;
   if (AnURL && !AnURL->URL.empty()) {
     run->UrlTarget = *AnURL;
@@ -55,7 +55,7 @@ TSection::TSection(TSectionList* AMasterList, TAttributeList* L, TProperties& Pr
     if (ParentSectionList && !ParentSectionList->StopTab) run->CreateTabControl(AnURL->TabIndex);
   }
   run->SScript = ScriptOf(Prop);
-  LineHeight = Prop.GetLineHeight(std::abs(font->Height()));
+  LineHeight = Prop.GetLineHeight(std::abs(fontHeight));
   if (FirstItem) {
     bool percent = false;
     int indent = Prop.GetTextIndent(percent);
@@ -120,11 +120,13 @@ void TSection::AddChar(char16_t C, int Index) {
 
 void TSection::AddTokenObj(const TokenObj& T) {
   if (T.Leng() == 0) return;
-  std::u16string text = T.C;
   TProperties* top = BuildStack ? BuildStack->Last() : nullptr;
   TextTransformType transform = top ? top->GetTextTransform() : TextTransformType::txNone;
-  if (transform == TextTransformType::txUpper) text = UpperCase16(text);
-  else if (transform == TextTransformType::txLower) text = LowerCase16(text);
+  std::u16string transformed;
+  if (transform == TextTransformType::txUpper) transformed = UpperCase16(T.C);
+  else if (transform == TextTransformType::txLower) transformed = LowerCase16(T.C);
+  const std::u16string& text =
+      transform == TextTransformType::txUpper || transform == TextTransformType::txLower ? transformed : T.C;
   XP.insert(XP.end(), T.I.begin(), T.I.end());
   XP.resize(static_cast<std::size_t>(Len) + text.size(), XP.empty() ? 0 : XP.back());  // NB: a token short of positions
   bool noBreak = (BuildNoBreak && *BuildNoBreak) || IsPreformatted();
@@ -172,19 +174,20 @@ void TSection::AddOpBrk() {
 // The run that text from the current end takes: the last run when it has no characters yet
 // (its font is replaced), else a new one.
 TFontObj* TSection::StartRun(TProperties& Prop, bool CopyLink) {
-  std::unique_ptr<TMyFont> font = Prop.GetFont();
+  const TMyFont& font = Prop.Font();
   TFontObj* last = Fonts.Items.back().get();
   if (last->Pos == Len) {
-    last->ReplaceFont(*font);
+    last->ReplaceFont(font);
     return last;
   }
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, *font, Len));
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, font, Len));
   if (CopyLink) run->UrlTarget = last->UrlTarget;
   return run;
 }
 
 // A link run takes the four link fonts of its element and shows the normal-link one.
 void TSection::TakeLinkFonts(TFontObj& Run, TProperties& Prop) {
+  const bool listed = Run.FIArray != nullptr;
   Run.FIArray = std::make_unique<TFontInfoArray>();
   if (Prop.FIArray) {
     Prop.GetFontInfo(*Run.FIArray);
@@ -196,7 +199,9 @@ void TSection::TakeLinkFonts(TFontObj& Run, TProperties& Prop) {
   }
   Run.ConvertFont((*Run.FIArray)[FIIndex::LFont]);
   TSectionList* doc = ParentSectionList;
-  if (doc && std::find(doc->LinkList.begin(), doc->LinkList.end(), &Run) == doc->LinkList.end())
+  // NB: a run without link fonts is in no link list; one that has them is listed, as a rule
+  // among the last, so the list is searched from its end, and only then.
+  if (doc && (!listed || std::find(doc->LinkList.rbegin(), doc->LinkList.rend(), &Run) == doc->LinkList.rend()))
     doc->LinkList.push_back(&Run);
 }
 

@@ -392,6 +392,22 @@ TEST_F(TextLinks, OneTabStopPerLinkAcrossFontChanges) {
   EXPECT_EQ(s->Fonts[0]->FYValue, 40);
 }
 
+TEST_F(TextLinks, ALinkRunThatChangesFontBeforeItsTextIsListedOnce) {
+  auto p = Props();
+  auto bold = Props();
+  bold->Props[PropIndices::FontWeight] = u"bold";
+  auto s = NewSection();
+  TUrlTarget a = Link("a", 5), b = Link("b", 6);
+  s->HRef(Symb::HRefSy, &Doc, &a, nullptr, *p);
+  Add(*s, u"one ");
+  s->HRef(Symb::HRefSy, &Doc, &b, nullptr, *p);
+  s->ChangeFont(*bold);  // the link's run takes the new font and its link fonts again
+  Add(*s, u"two");
+  ASSERT_EQ(s->Fonts.Count(), 2);
+  EXPECT_EQ(s->Fonts[1]->GetURL(), "b");
+  EXPECT_EQ(Doc.LinkList, (std::vector<TFontObj*>{s->Fonts[0], s->Fonts[1]}));
+}
+
 TEST_F(TextLinks, TheTabStopFocusesAndFollowsTheLink) {
   auto p = Props();
   auto bold = Props();

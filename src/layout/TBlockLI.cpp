@@ -105,7 +105,7 @@ TBlockLI::TBlockLI(TSectionList* AMasterList, TProperties& Prop, TCellBasic* AnO
   ListNumb = AListNumb;
   ListBulletType fromStyle = Prop.GetListStyleType();
   if (fromStyle != lbBlank) ListStyleType = fromStyle;
-  if (auto font = Prop.GetFont()) ListFont = *font;
+  ListFont = Prop.Font();
   std::u16string image = Prop.GetListStyleImage();
   if (!image.empty()) Image = TImageObj::SimpleCreate(AMasterList, image);
 }

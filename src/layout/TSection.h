@@ -295,8 +295,9 @@ class TSection : public TSectionBase {
   TFontObj* StartRun(TProperties& Prop, bool CopyLink);
   void TakeLinkFonts(TFontObj& Run, TProperties& Prop);
   void DropLink(TFontObj& Run);
-  // Removes the characters marked in Gone, moving every position after them.
-  void RemoveMarked(const std::vector<bool>& Gone);
+  // Removes the characters marked in Gone (none before First), moving every position after
+  // them.
+  void RemoveMarked(const std::vector<unsigned char>& Gone, int First);
 
   // Measuring.
   // End of the text run that starts at I: the next font change, object, control or line

@@ -46,8 +46,8 @@ std::string Lower(std::string s) {
 TSection::TSection(TSectionList* AMasterList, TAttributeList* L, TProperties& Prop, TUrlTarget* AnURL, TCellBasic*,
                    bool FirstItem)
     : TSectionBase(AMasterList), FormControls(std::make_unique<TFormControlList>()) {
-  std::unique_ptr<TMyFont> font = Prop.GetFont();
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, *font, 0));
+  const int fontHeight = Prop.Font().Height();
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Prop.Font(), 0));
   run->Title = Prop.PropTitle;
   if (AnURL && !AnURL->URL.empty()) {
     run->UrlTarget = *AnURL;
@@ -55,7 +55,7 @@ TSection::TSection(TSectionList* AMasterList, TAttributeList* L, TProperties& Pr
     if (ParentSectionList && !ParentSectionList->StopTab) run->CreateTabControl(AnURL->TabIndex);
   }
   run->SScript = ScriptOf(Prop);
-  LineHeight = Prop.GetLineHeight(std::abs(font->Height()));
+  LineHeight = Prop.GetLineHeight(std::abs(fontHeight));
   if (FirstItem) {
     bool percent = false;
     int indent = Prop.GetTextIndent(percent);
@@ -120,11 +120,13 @@ void TSection::AddChar(char16_t C, int Index) {
 
 void TSection::AddTokenObj(const TokenObj& T) {
   if (T.Leng() == 0) return;
-  std::u16string text = T.C;
   TProperties* top = BuildStack ? BuildStack->Last() : nullptr;
   TextTransformType transform = top ? top->GetTextTransform() : TextTransformType::txNone;
-  if (transform == TextTransformType::txUpper) text = UpperCase16(text);
-  else if (transform == TextTransformType::txLower) text = LowerCase16(text);
+  std::u16string transformed;
+  if (transform == TextTransformType::txUpper) transformed = UpperCase16(T.C);
+  else if (transform == TextTransformType::txLower) transformed = LowerCase16(T.C);
+  const std::u16string& text =
+      transform == TextTransformType::txUpper || transform == TextTransformType::txLower ? transformed : T.C;
   XP.insert(XP.end(), T.I.begin(), T.I.end());
   XP.resize(static_cast<std::size_t>(Len) + text.size(), XP.empty() ? 0 : XP.back());  // NB: a token short of positions
   bool noBreak = (BuildNoBreak && *BuildNoBreak) || IsPreformatted();
@@ -174,19 +176,20 @@ void TSection::AddOpBrk() {
 // The run that text from the current end takes: the last run when it has no characters yet
 // (its font is replaced), else a new one.
 TFontObj* TSection::StartRun(TProperties& Prop, bool CopyLink) {
-  std::unique_ptr<TMyFont> font = Prop.GetFont();
+  const TMyFont& font = Prop.Font();
   TFontObj* last = Fonts.Items.back().get();
   if (last->Pos == Len) {
-    last->ReplaceFont(*font);
+    last->ReplaceFont(font);
     return last;
   }
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, *font, Len));
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, font, Len));
   if (CopyLink) run->UrlTarget = last->UrlTarget;
   return run;
 }
 
 // A link run takes the four link fonts of its element and shows the normal-link one.
 void TSection::TakeLinkFonts(TFontObj& Run, TProperties& Prop) {
+  const bool listed = Run.FIArray != nullptr;
   Run.FIArray = std::make_unique<TFontInfoArray>();
   if (Prop.FIArray) {
     Prop.GetFontInfo(*Run.FIArray);
@@ -198,7 +201,9 @@ void TSection::TakeLinkFonts(TFontObj& Run, TProperties& Prop) {
   }
   Run.ConvertFont((*Run.FIArray)[FIIndex::LFont]);
   TSectionList* doc = ParentSectionList;
-  if (doc && std::find(doc->LinkList.begin(), doc->LinkList.end(), &Run) == doc->LinkList.end())
+  // NB: a run without link fonts is in no link list; one that has them is listed, as a rule
+  // among the last, so the list is searched from its end, and only then.
+  if (doc && (!listed || std::find(doc->LinkList.rbegin(), doc->LinkList.rend(), &Run) == doc->LinkList.rend()))
     doc->LinkList.push_back(&Run);
 }
 
@@ -308,17 +313,15 @@ TFormControlObj* TSection::ControlAt(int Posn) const {
 
 // ---- Closing ----
 
-// NB: the characters of each step are removed together, in one pass over the text: removing
-// them one at a time would take quadratic time on a long paragraph. Positions move exactly as
-// they would one removal at a time.
-void TSection::RemoveMarked(const std::vector<bool>& Gone) {
-  // Most steps remove nothing, and the text before the first removal stays where it is.
-  int first = 0;
-  while (first < Len && !Gone[first]) ++first;
-  if (first == Len) return;
+// NB: the characters of every step are removed together, in one pass over the text at the
+// end: removing them one at a time would take quadratic time on a long paragraph. Positions
+// move exactly as they would one removal at a time.
+void TSection::RemoveMarked(const std::vector<unsigned char>& Gone, int First) {
+  if (First >= Len) return;
   std::vector<int> removedBefore(static_cast<std::size_t>(Len) + 1, 0);
-  int removed = 0, w = first;
-  for (int i = first; i < Len; ++i) {
+  const bool positions = XP.size() >= static_cast<std::size_t>(Len);
+  int removed = 0, w = First;
+  for (int i = First; i < Len; ++i) {
     removedBefore[i] = removed;
     if (Gone[i]) {
       ++removed;
@@ -326,11 +329,11 @@ void TSection::RemoveMarked(const std::vector<bool>& Gone) {
     }
     BuffS[w] = BuffS[i];
     Brk[w] = Brk[i];
-    if (static_cast<std::size_t>(i) < XP.size()) XP[w] = XP[i];
+    if (positions) XP[w] = XP[i];
+    else if (static_cast<std::size_t>(i) < XP.size()) XP[w] = XP[i];
     ++w;
   }
   removedBefore[Len] = removed;
-  if (removed == 0) return;
   FPlaceholdersLen = -1;
   DropAdvances();
   BuffS.resize(w);
@@ -342,78 +345,87 @@ void TSection::RemoveMarked(const std::vector<bool>& Gone) {
   Len = w;
 }
 
+// The cleaning runs in steps, each on the text as the steps before it left it: a step walks
+// only the characters not yet marked, and what all steps marked goes at the end, together.
 void TSection::ProcessText(int TagIndex) {
-  std::vector<bool> gone;
-  auto begin = [&] { gone.assign(Len, false); };
-  auto commit = [&] { RemoveMarked(gone); };
+  std::vector<unsigned char> gone(static_cast<std::size_t>(Len), 0);
+  int first = Len;  // the first character marked
+  const auto mark = [&](int i) {
+    gone[i] = 1;
+    first = std::min(first, i);
+  };
+  // The character still there after (before) i; Len (-1) when none.
+  const auto after = [&](int i) {
+    do ++i;
+    while (i < Len && gone[i]);
+    return i;
+  };
+  const auto before = [&](int i) {
+    do --i;
+    while (i >= 0 && gone[i]);
+    return i;
+  };
 
   // 1. Leading spaces.
-  begin();
-  for (int i = 0; i < Len && BuffS[i] == u' '; ++i) gone[i] = true;
-  commit();
+  int start = 0;
+  while (start < Len && BuffS[start] == u' ') mark(start++);
 
   // 2. Soft hyphens: a break with a drawn hyphen is allowed after the character before one.
-  begin();
-  int kept = -1;  // the last character that stays
-  for (int i = 0; i < Len; ++i) {
-    if (BuffS[i] != SoftHyphen) {
-      kept = i;
+  // 3. Two spaces become one; inside no-break text the first of the two goes. Of every run
+  // of spaces exactly one stays.
+  // NB: one walk serves both: the second sees the text without soft hyphens, as it should,
+  // and the break flag it reads ("n" or not) is one the first never changes.
+  int kept = -1;      // the last character that stays after soft hyphens
+  int survivor = -1;  // the space that stays of the current run
+  bool objects = false, breaks = false;
+  for (int i = start; i < Len; ++i) {
+    const char16_t c = BuffS[i];
+    if (c == SoftHyphen) {
+      mark(i);
+      if (kept >= 0 && Brk[kept] != 'n') Brk[kept] = 's';
       continue;
     }
-    gone[i] = true;
-    if (kept >= 0 && Brk[kept] != 'n') Brk[kept] = 's';
-  }
-  commit();
-
-  // 3. Two spaces become one; inside no-break text the first of the two goes.
-  begin();
-  int survivor = -1;
-  for (int i = 0; i < Len; ++i) {
-    if (BuffS[i] != u' ') {
+    kept = i;
+    if (c != u' ') {
       survivor = -1;
-      continue;
-    }
-    if (survivor < 0) {
+      objects = objects || c == ImgPan;
+      breaks = breaks || c == BrkCh;
+    } else if (survivor < 0) {
       survivor = i;
     } else if (Brk[survivor] == 'n') {
-      gone[survivor] = true;
+      mark(survivor);
       survivor = i;
     } else {
-      gone[i] = true;
+      mark(i);
     }
   }
-  commit();
 
-  // 4. The space after a floating object.
-  begin();
-  for (int i = Len - 2; i >= 0; --i)
-    if (BuffS[i] == ImgPan && BuffS[i + 1] == u' ')
-      if (TFloatingObj* obj = ObjectAt(i); obj && obj->Floats()) gone[i + 1] = true;
-  commit();
+  // 4. The space after a floating object. Objects still have the positions they were added
+  // at, which are those of their placeholders.
+  if (objects)
+    for (int i = after(start - 1), j = after(i); j < Len; i = j, j = after(j))
+      if (BuffS[i] == ImgPan && BuffS[j] == u' ')
+        if (TFloatingObj* obj = ObjectAt(i); obj && obj->Floats()) mark(j);
 
   // 5. Spaces before a line break, then spaces after one.
-  begin();
-  for (int i = 0; i < Len; ++i)
-    if (BuffS[i] == BrkCh)
-      for (int j = i - 1; j >= 0 && BuffS[j] == u' '; --j) gone[j] = true;
-  commit();
-  begin();
-  for (int i = 0; i < Len; ++i)
-    if (BuffS[i] == BrkCh)
-      for (int j = i + 1; j < Len && BuffS[j] == u' '; ++j) gone[j] = true;
-  commit();
+  if (breaks) {
+    for (int i = after(start - 1); i < Len; i = after(i))
+      if (BuffS[i] == BrkCh)
+        for (int j = before(i); j >= 0 && BuffS[j] == u' '; j = before(j)) mark(j);
+    for (int i = after(start - 1); i < Len; i = after(i))
+      if (BuffS[i] == BrkCh)
+        for (int j = after(i); j < Len && BuffS[j] == u' '; j = after(j)) mark(j);
+  }
 
-  // 6. A line break at the end, then a space at the end.
-  if (Len > 1 && BuffS[Len - 1] == BrkCh) {
-    begin();
-    gone[Len - 1] = true;
-    commit();
+  // 6. A line break at the end, then a space at the end (of more than one character).
+  int last = before(Len);
+  const auto moreThanOne = [&] { return last >= 0 && before(last) >= 0; };
+  if (moreThanOne() && BuffS[last] == BrkCh) {
+    mark(last);
+    last = before(last);
   }
-  if (Len > 1 && BuffS[Len - 1] == u' ') {
-    begin();
-    gone[Len - 1] = true;
-    commit();
-  }
+  if (moreThanOne() && BuffS[last] == u' ') mark(last);
+  RemoveMarked(gone, first);
 
   // 7. The text ends with a space (which keeps the font of the text before it).
   if (Len > 0 && !(Len == 1 && BuffS[0] == BrkCh) && BuffS[Len - 1] != u' ') AppendClosingSpace(TagIndex, 'y');

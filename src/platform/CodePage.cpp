@@ -162,27 +162,34 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t pos, char32_t& cp
   return len;
 }
 
-std::u16string Utf8ToWide(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
+// Appends the text of s to out; at most one 16-bit unit per byte (a four-byte sequence
+// gives two), so out is made that long first and cut back after.
+void AppendUtf8AsWide(std::string_view s, std::u16string& out) {
+  const std::size_t base = out.size();
+  out.resize(base + s.size());
+  char16_t* o = out.data() + base;
   for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      *o++ = static_cast<unsigned char>(s[i++]);
+      continue;
+    }
     char32_t cp;
     std::size_t len = Utf8SequenceLength(s, i, cp);
     if (len == 0) {
-      out += Replacement;
+      *o++ = Replacement;
       ++i;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out += static_cast<char16_t>(cp);
+      *o++ = static_cast<char16_t>(cp);
     }
     i += len;
   }
-  return out;
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 std::string WideToUtf8(std::u16string_view w) {
@@ -294,13 +301,22 @@ std::size_t CharNextEx(int codePage, std::string_view bytes, std::size_t pos) {
 }
 
 std::u16string MultiByteToWide(int codePage, std::string_view bytes) {
-  int cp = Resolve(codePage);
-  if (cp == CP_UTF8) return Utf8ToWide(bytes);
-  if (IsDoubleByte(cp)) return DoubleByteToWide(cp, bytes);
-  const TSingleByteTable& table = SingleByteTable(cp);
-  std::u16string out(bytes.size(), u'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = table.ToWide[static_cast<unsigned char>(bytes[i])];
+  std::u16string out;
+  AppendMultiByteAsWide(codePage, bytes, out);
   return out;
+}
+
+void AppendMultiByteAsWide(int codePage, std::string_view bytes, std::u16string& out) {
+  int cp = Resolve(codePage);
+  if (cp == CP_UTF8) return AppendUtf8AsWide(bytes, out);
+  if (IsDoubleByte(cp)) {
+    out += DoubleByteToWide(cp, bytes);
+    return;
+  }
+  const TSingleByteTable& table = SingleByteTable(cp);
+  const std::size_t base = out.size();
+  out.resize(base + bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) out[base + i] = table.ToWide[static_cast<unsigned char>(bytes[i])];
 }
 
 std::string WideToMultiByte(int codePage, std::u16string_view text) {

@@ -21,6 +21,8 @@ bool IsSupportedCodePage(int codePage);
 // Bytes to 16-bit text. A byte sequence the code page does not define becomes U+FFFD,
 // one per undecodable byte; nothing is dropped silently.
 std::u16string MultiByteToWide(int codePage, std::string_view bytes);
+// The same, appended to out (no string of its own on the way).
+void AppendMultiByteAsWide(int codePage, std::string_view bytes, std::u16string& out);
 
 // 16-bit text to bytes; characters the code page cannot hold become '?'.
 std::string WideToMultiByte(int codePage, std::u16string_view text);

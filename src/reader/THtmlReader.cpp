@@ -616,6 +616,23 @@ std::size_t THtmlReader::TakeRun(const std::array<bool, 256>& accept) {
   const char* data = DocS.data();
   std::size_t end = Buff;
   while (end < BuffEnd && accept[static_cast<unsigned char>(data[end])]) ++end;
+  return TakeTo(end);
+}
+
+std::size_t THtmlReader::TakeTextRun() {
+  if (LoadStyle != lsString) return 0;
+  const auto plain = [this](std::size_t i) { return PlainTextBytes[static_cast<unsigned char>(DocS[i])]; };
+  std::size_t end = Buff;
+  for (;;) {
+    while (end < BuffEnd && plain(end)) ++end;
+    // A single space before a plain byte is white space that stays as it is.
+    if (end + 1 < BuffEnd && DocS[end] == ' ' && plain(end + 1)) end += 2;
+    else break;
+  }
+  return TakeTo(end);
+}
+
+std::size_t THtmlReader::TakeTo(std::size_t end) {
   std::size_t n = end - Buff;
   if (n == 0) return 0;
   SIndex += static_cast<int>(n);
@@ -630,7 +647,7 @@ std::size_t THtmlReader::TakeRun(const std::array<bool, 256>& accept) {
 }
 
 void THtmlReader::ScanPlainBytes(TCharCollection* coll, int codePage) {
-  std::size_t n = TakeRun(PlainTextBytes);
+  std::size_t n = TakeTextRun();
   if (!coll) return;
   // A long run goes into the token piece by piece, so that its bytes and their positions are
   // never all held a second time.

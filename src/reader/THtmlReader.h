@@ -183,6 +183,10 @@ class THtmlReader {
   // says so (accept must refuse every byte GetCh treats specially) and returns how many; they
   // start at DocS[Buff - count] and at source position SIndex - count + 1.
   std::size_t TakeRun(const std::array<bool, 256>& accept);
+  // The same for the bytes of text: plain bytes and the single spaces between them.
+  std::size_t TakeTextRun();
+  // Consumes the bytes of the main buffer up to end; how many.
+  std::size_t TakeTo(std::size_t end);
   void ScanPlainBytes(TCharCollection* coll, int codePage);
   // Converts the collected text bytes into LCToken: all of them, or as many as end between
   // two characters. taken: bytes already read past the collected ones but not yet collected.

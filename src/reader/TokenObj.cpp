@@ -132,13 +132,16 @@ void TokenObj::Append(std::string_view bytes, const int* pos, int codePage) {
     if (FKeepPositions) I.insert(I.end(), pos, pos + bytes.size());
     return;
   }
-  std::u16string w = MultibyteToWideString(codePage, bytes);
-  std::size_t base = C.size();
-  C += w;
+  // Converted straight onto the end of the token; text the code page gives nothing for
+  // converts as the ANSI code page (as MultibyteToWideString does).
+  const std::size_t base = C.size();
+  AppendMultiByteAsWide(codePage, bytes, C);
+  if (C.size() == base) AppendMultiByteAsWide(CP_ACP, bytes, C);
   if (!FKeepPositions) return;
+  const std::u16string_view w = std::u16string_view(C).substr(base);
   I.resize(C.size());
   if (w.size() == bytes.size()) {
-    for (std::size_t k = 0; k < w.size(); ++k) I[base + k] = pos[k];
+    std::copy(pos, pos + bytes.size(), I.begin() + static_cast<std::ptrdiff_t>(base));
     return;
   }
   // Multibyte text: each character takes the position of the byte it starts at. The walk

@@ -233,7 +233,9 @@ void TProperties::GetSingleFontInfo(ThtFontInfo& font) const {
   if (font.iName.empty()) font.iName = DefFontname;
 }
 
-std::unique_ptr<TMyFont> TProperties::GetFont() {
+std::unique_ptr<TMyFont> TProperties::GetFont() { return std::make_unique<TMyFont>(Font()); }
+
+const TMyFont& TProperties::Font() {
   if (!TheFont) {
     ThtFontInfo fi;
     GetSingleFontInfo(fi);
@@ -257,7 +259,7 @@ std::unique_ptr<TMyFont> TProperties::GetFont() {
     else font->CharExtra = 0;
     TheFont = std::move(font);
   }
-  return std::make_unique<TMyFont>(*TheFont);
+  return *TheFont;
 }
 
 void TProperties::GetFontInfo(TFontInfoArray& afi) const {

@@ -92,6 +92,8 @@ class TProperties : public TPropertyNameSink, public TPropertiesBase {
 
   // A new font for this element (the caller owns it), built once per set.
   std::unique_ptr<TMyFont> GetFont();
+  // The same font without a copy: valid until the set's inherited values change.
+  const TMyFont& Font();
   void GetFontInfo(TFontInfoArray& afi) const;
   void GetSingleFontInfo(ThtFontInfo& font) const;
   // The link fonts of the four states for the set at index i of stack.

@@ -65,6 +65,13 @@ TEST_F(TextBuild, ClosingCleansTheText) {
       {"a lone line break stays, without a space", {{u"\b"}}, "[br]", "yy", "0:100 "},
       {"only spaces leave nothing", {{u"   "}}, "", "", ""},
       {"a closing space takes the closing tag's place", {{u"ab "}}, "ab ", "yyyy", "0:100 2:999 "},
+      // Each step works on what the steps before it left.
+      {"spaces joined by a removed soft hyphen become one", {{u"a \u00AD b"}}, "a b ", "ysyyy", "0:100 2:104 3:999 "},
+      {"in no-break text the last of a run of spaces stays", {{u"a   b", true}}, "a b ", "nnnyy", "0:100 1:103 3:999 "},
+      {"spaces between line breaks go", {{u"a \b \b b"}}, "a[br][br]b ", "yyyyyy", "0:100 1:102 2:104 3:106 4:999 "},
+      {"the space after a float, once hyphen and double space are gone", {{u" \u00AD x", false, ALeft}}, "[img]x ",
+       "yyyy", "0:100 1:104 2:999 "},
+      {"a line break at the end goes with the spaces around it", {{u"ab \b "}}, "ab ", "yyyy", "0:100 2:999 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,6 +390,22 @@ TEST_F(TextLinks, OneTabStopPerLinkAcrossFontChanges) {
   // The run without the tab stop gives its line's Y to the run that has it.
   s->Fonts[1]->AssignY(40);
   EXPECT_EQ(s->Fonts[0]->FYValue, 40);
+}
+
+TEST_F(TextLinks, ALinkRunThatChangesFontBeforeItsTextIsListedOnce) {
+  auto p = Props();
+  auto bold = Props();
+  bold->Props[PropIndices::FontWeight] = u"bold";
+  auto s = NewSection();
+  TUrlTarget a = Link("a", 5), b = Link("b", 6);
+  s->HRef(Symb::HRefSy, &Doc, &a, nullptr, *p);
+  Add(*s, u"one ");
+  s->HRef(Symb::HRefSy, &Doc, &b, nullptr, *p);
+  s->ChangeFont(*bold);  // the link's run takes the new font and its link fonts again
+  Add(*s, u"two");
+  ASSERT_EQ(s->Fonts.Count(), 2);
+  EXPECT_EQ(s->Fonts[1]->GetURL(), "b");
+  EXPECT_EQ(Doc.LinkList, (std::vector<TFontObj*>{s->Fonts[0], s->Fonts[1]}));
 }
 
 TEST_F(TextLinks, TheTabStopFocusesAndFollowsTheLink) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -169,6 +171,17 @@ void AppendUtf8AsWide(std::string_view s, std::u16string& out) {
   out.resize(base + s.size());
   char16_t* o = out.data() + base;
   for (std::size_t i = 0; i < s.size();) {
+    // Eight ASCII bytes at a time where they come in a row.
+    if (i + 8 <= s.size()) {
+      std::uint64_t eight;
+      std::memcpy(&eight, s.data() + i, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        for (std::size_t k = 0; k < 8; ++k) o[k] = static_cast<unsigned char>(s[i + k]);
+        o += 8;
+        i += 8;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(s[i]) < 0x80) {
       *o++ = static_cast<unsigned char>(s[i++]);
       continue;

@@ -26,6 +26,7 @@ TFontSystem& TDocContext::Fonts() const {
 void TDocContext::SetFonts(TFontSystem* fonts) {
   FFonts = fonts;
   FFontCache.clear();
+  FRecentFonts = {};
   FFamilyMemo = {};
 }
 
@@ -34,10 +35,17 @@ std::shared_ptr<const TPlatformFont> TDocContext::SharedFont(const TFontSpec& re
   // large style sheet mixes some hundreds of faces, sizes and styles; a bound below that
   // empties the cache again and again, and each font made anew costs the toolkit a search.
   constexpr std::size_t kMaxFonts = 1024;
+  // The fonts asked for last come first, without hashing the request: an element asks for
+  // its font in the default character set and then in its own, and neighbours share fonts.
+  // (A font answers the request it was made for.)
+  for (const auto& recent : FRecentFonts)
+    if (recent && recent->Request() == request) return recent;
   TFontSystem& fonts = Fonts();
   if (FFontCache.size() >= kMaxFonts) FFontCache.clear();
   auto& slot = FFontCache[request];
   if (!slot) slot = fonts.CreateFont(request);
+  FRecentFonts[FRecentNext] = slot;
+  FRecentNext = (FRecentNext + 1) % FRecentFonts.size();
   return slot;
 }
 

@@ -10,6 +10,7 @@
 // NB: what is the same for every document stays program-wide: the code-page tables, the
 // entity tables, the colour names and the BMP reader.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +82,8 @@ class TDocContext {
 
   TFontSystem* FFonts = nullptr;  // borrowed
   std::unordered_map<TFontSpec, std::shared_ptr<const TPlatformFont>, TSpecHash> FFontCache;
+  std::array<std::shared_ptr<const TPlatformFont>, 2> FRecentFonts;  // the last two handed out
+  std::size_t FRecentNext = 0;
   TFamilyMemo FFamilyMemo;
   int FColorBits = 24;
   mutable std::shared_ptr<const TPalette> FPalette;  // made on first use at 8 bits

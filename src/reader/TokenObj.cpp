@@ -47,6 +47,7 @@ namespace {
 // whole on first use and never change after, so that documents read on other threads (the
 // dashboard's picture scan) share them safely.
 const std::array<char16_t, 256>* SingleByteChars(int codePage) {
+  if (codePage == CP_UTF8) return nullptr;  // the usual case, answered before the search
   using TChars = std::array<char16_t, 256>;
   static const std::vector<std::pair<int, TChars>> tables = [] {
     std::vector<std::pair<int, TChars>> all;

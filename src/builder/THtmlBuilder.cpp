@@ -598,7 +598,7 @@ void THtmlBuilder::DoAnchor(bool InPre) {
 
 void THtmlBuilder::DoAEnd() {
   if (InHref) {
-    CurrentUrlTarget->SetLast(MasterList->LinkList, R.SIndex, [](TFontObj* f) { return &f->UrlTarget.Edit(); });
+    CurrentUrlTarget->SetLast(MasterList->LinkList, R.SIndex, [](TFontObj* f) { return &f->UrlTarget.EditShared(); });
     CurrentUrlTarget->Clear();
     InHref = false;
   }

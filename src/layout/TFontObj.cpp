@@ -38,11 +38,6 @@ void RemoveFromTabOrder(TSectionList& Doc, const TControl* C) {
 
 // ---- TFontObj ----
 
-TRunLink& TRunLink::operator=(const TRunLink& other) {
-  if (this != &other) FTarget = other.FTarget ? std::make_unique<TUrlTarget>(*other.FTarget) : nullptr;
-  return *this;
-}
-
 TRunLink& TRunLink::operator=(const TUrlTarget& target) {
   Edit() = target;
   return *this;
@@ -54,8 +49,21 @@ const TUrlTarget& TRunLink::operator*() const {
 }
 
 TUrlTarget& TRunLink::Edit() {
-  if (!FTarget) FTarget = std::make_unique<TUrlTarget>();
+  if (!FTarget) FTarget = std::make_shared<TUrlTarget>();
+  else if (FTarget.use_count() > 1) FTarget = std::make_shared<TUrlTarget>(*FTarget);
   return *FTarget;
+}
+
+TUrlTarget& TRunLink::EditShared() {
+  if (!FTarget) FTarget = std::make_shared<TUrlTarget>();
+  return *FTarget;
+}
+
+TRunTitle& TRunTitle::operator=(std::u16string_view text) {
+  if (text.empty()) FText.reset();
+  else if (FText) FText->assign(text);
+  else FText = std::make_unique<std::u16string>(text);
+  return *this;
 }
 
 TFontObj::TFontObj(TSection* ASection, const TMyFont& F, int Position) : Section(ASection), TheFont(F), Pos(Position) {
@@ -66,7 +74,7 @@ TFontObj::TFontObj(TSection* ASection, const TMyFont& F, int Position) : Section
 TFontObj::TFontObj(TSection* ASection, const TFontObj& T)
     : Section(ASection), Title(T.Title), TheFont(T.TheFont), UrlTarget(T.UrlTarget), FYValue(T.FYValue), Pos(T.Pos),
       SScript(T.SScript), FVisited(T.FVisited), FHover(T.FHover) {
-  if (T.FIArray) FIArray = std::make_unique<TFontInfoArray>(*T.FIArray);
+  FIArray = T.FIArray;
   FontChanged();
 }
 

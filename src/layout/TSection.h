@@ -72,21 +72,41 @@ struct LineRec {
 
 // The link of a font run, held only by the runs of a link (a document has a run for every
 // change of font, and few of them are links). Reading a run without one sees an empty target;
-// Edit makes one.
+// Edit makes one. Copies share the target (the runs a change of font makes inside one link)
+// until one of them is edited.
 class TRunLink {
  public:
   TRunLink() = default;
-  TRunLink(const TRunLink& other) { *this = other; }
-  TRunLink& operator=(const TRunLink& other);
+  TRunLink(const TRunLink& other) = default;
+  TRunLink& operator=(const TRunLink& other) = default;
   TRunLink& operator=(const TUrlTarget& target);
   const TUrlTarget& operator*() const;
   const TUrlTarget* operator->() const { return &**this; }
   TUrlTarget& Edit();
+  // The target as every run sharing it sees it: for a change that holds for all the runs of
+  // the link (where the link ends).
+  TUrlTarget& EditShared();
   // No link.
   void Clear() { FTarget.reset(); }
 
  private:
-  std::unique_ptr<TUrlTarget> FTarget;
+  // Shared by the runs copied from one another; single-threaded, as the whole document.
+  std::shared_ptr<TUrlTarget> FTarget;
+};
+
+// The title of a font run, held only by the runs that have one (few elements carry a title).
+class TRunTitle {
+ public:
+  TRunTitle() = default;
+  TRunTitle(const TRunTitle& other) { *this = other; }
+  TRunTitle& operator=(const TRunTitle& other) { return *this = std::u16string_view(other); }
+  // An empty text leaves the run without a title.
+  TRunTitle& operator=(std::u16string_view text);
+  bool empty() const { return !FText; }
+  operator std::u16string_view() const { return FText ? std::u16string_view(*FText) : std::u16string_view(); }
+
+ private:
+  std::unique_ptr<std::u16string> FText;
 };
 
 // One font run of a section.
@@ -99,9 +119,10 @@ class TFontObj {
   // NB: in an order that leaves no padding between the fields: a document holds one run for
   // every change of font.
   TSection* Section = nullptr;
-  std::u16string Title;
+  TRunTitle Title;
   TMyFont TheFont;
-  std::unique_ptr<TFontInfoArray> FIArray;  // a link's four fonts
+  // A link's four fonts; shared by the runs of links that look alike (never changed once made).
+  std::shared_ptr<const TFontInfoArray> FIArray;
   TRunLink UrlTarget;         // empty URL: no link
   std::unique_ptr<TControl> TabControl;  // focus holder giving the link a tab stop
   int FYValue = 0;            // document Y of the line holding the link
@@ -170,6 +191,22 @@ class TFontList {
 class TFormControlList;
 class TFormControlObj;
 
+// The form controls of a section (not owned), held only by the sections that have some: reading
+// a section without any sees an empty list; Edit makes one.
+class TSectionControls {
+ public:
+  TSectionControls();
+  TSectionControls(const TSectionControls& other);
+  TSectionControls& operator=(const TSectionControls&) = delete;
+  ~TSectionControls();
+  const TFormControlList& operator*() const;
+  const TFormControlList* operator->() const { return &**this; }
+  TFormControlList& Edit();
+
+ private:
+  std::unique_ptr<TFormControlList> FList;
+};
+
 // Where layout put an object of the section (document coordinates of its box, spacing not
 // included), for the layout dump.
 struct TObjectPlace {
@@ -191,7 +228,7 @@ class TSection : public TSectionBase {
   std::vector<int> XP;           // while building: the source position of every character
   TFontList Fonts;
   TImageObjList Images;
-  std::unique_ptr<TFormControlList> FormControls;  // not owning the controls
+  TSectionControls FormControls;  // not owning the controls
   std::vector<IndexObj> SIndexList;
   std::vector<LineRec> Lines;
   JustifyType Justify = JustifyType::Left;

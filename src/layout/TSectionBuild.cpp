@@ -39,13 +39,24 @@ std::string Lower(std::string s) {
   return s;
 }
 
+bool SameFont(const ThtFontInfo& a, const ThtFontInfo& b) {
+  return a.iName == b.iName && a.iSize == b.iSize && a.iStyle == b.iStyle && a.iColor == b.iColor &&
+         a.iBgColor == b.iBgColor && a.iCharset == b.iCharset && a.iCharExtra == b.iCharExtra;
+}
+
+bool SameFonts(const TFontInfoArray& a, const TFontInfoArray& b) {
+  for (std::size_t i = 0; i < a.Ar.size(); ++i)
+    if (!SameFont(a.Ar[i], b.Ar[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 // ---- Creation ----
 
 TSection::TSection(TSectionList* AMasterList, TAttributeList* L, TProperties& Prop, TUrlTarget* AnURL, TCellBasic*,
                    bool FirstItem)
-    : TSectionBase(AMasterList), FormControls(std::make_unique<TFormControlList>()) {
+    : TSectionBase(AMasterList) {
   const int fontHeight = Prop.Font().Height();
   TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Prop.Font(), 0));
   run->Title = Prop.PropTitle;
@@ -76,7 +87,7 @@ TSection::TSection(TSectionList* AMasterList, TAttributeList* L, TProperties& Pr
 
 TSection::TSection(TSectionList* AMasterList, const TSection& T)
     : TSectionBase(AMasterList, T), SectionNumber(T.SectionNumber), BuffS(T.BuffS), Brk(T.Brk),
-      FormControls(std::make_unique<TFormControlList>(*T.FormControls)), SIndexList(T.SIndexList),
+      FormControls(T.FormControls), SIndexList(T.SIndexList),
       Justify(T.Justify), ClearAttr(T.ClearAttr), LineHeight(T.LineHeight), AnchorName(T.AnchorName),
       StoredMin(T.StoredMin), StoredMax(T.StoredMax), FirstLineIndent(T.FirstLineIndent), FLPercent(T.FLPercent),
       BreakWord(T.BreakWord) {
@@ -86,6 +97,23 @@ TSection::TSection(TSectionList* AMasterList, const TSection& T)
 }
 
 TSection::~TSection() = default;
+
+TSectionControls::TSectionControls() = default;
+
+TSectionControls::TSectionControls(const TSectionControls& other)
+    : FList(other.FList ? std::make_unique<TFormControlList>(*other.FList) : nullptr) {}
+
+TSectionControls::~TSectionControls() = default;
+
+const TFormControlList& TSectionControls::operator*() const {
+  static const TFormControlList none;
+  return FList ? *FList : none;
+}
+
+TFormControlList& TSectionControls::Edit() {
+  if (!FList) FList = std::make_unique<TFormControlList>();
+  return *FList;
+}
 
 std::unique_ptr<TSectionBase> TSection::CreateCopy(TSectionList* AMasterList) const {
   return std::make_unique<TSection>(AMasterList, *this);
@@ -190,17 +218,22 @@ TFontObj* TSection::StartRun(TProperties& Prop, bool CopyLink) {
 // A link run takes the four link fonts of its element and shows the normal-link one.
 void TSection::TakeLinkFonts(TFontObj& Run, TProperties& Prop) {
   const bool listed = Run.FIArray != nullptr;
-  Run.FIArray = std::make_unique<TFontInfoArray>();
+  TFontInfoArray fonts;
   if (Prop.FIArray) {
-    Prop.GetFontInfo(*Run.FIArray);
+    Prop.GetFontInfo(fonts);
   } else {
     // NB: properties without link fonts: the element's own font in all four states.
     ThtFontInfo fi;
     Prop.GetSingleFontInfo(fi);
-    Run.FIArray->Ar.fill(fi);
+    fonts.Ar.fill(fi);
   }
-  Run.ConvertFont((*Run.FIArray)[FIIndex::LFont]);
   TSectionList* doc = ParentSectionList;
+  // The links of a document mostly look alike: a run takes the fonts of the link before it
+  // when they are the same.
+  const TFontObj* before = doc && !doc->LinkList.empty() ? doc->LinkList.back() : nullptr;
+  if (before && before->FIArray && SameFonts(*before->FIArray, fonts)) Run.FIArray = before->FIArray;
+  else Run.FIArray = std::make_shared<const TFontInfoArray>(std::move(fonts));
+  Run.ConvertFont((*Run.FIArray)[FIIndex::LFont]);
   // NB: a run without link fonts is in no link list; one that has them is listed, as a rule
   // among the last, so the list is searched from its end, and only then.
   if (doc && (!listed || std::find(doc->LinkList.rbegin(), doc->LinkList.rend(), &Run) == doc->LinkList.rend()))
@@ -275,7 +308,7 @@ void TSection::AddPanel1(std::unique_ptr<TPanelObj> PO, int Index) {
 void TSection::AddFormControlChar(TFormControlObj* Control, int Index, bool NoBreak) {
   if (!Control) return;
   Control->Pos = Len;
-  FormControls->Add(Control);
+  FormControls.Edit().Add(Control);
   AddChar(FmCtl, Index);
   if (NoBreak) Brk[Len - 1] = 'n';
 }

@@ -4,12 +4,14 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -85,11 +87,22 @@ TIconv& Encoder(int codePage) {
   return *slot;
 }
 
-// Single-byte code pages convert through a 256-entry table (and its reverse), built once.
+// Single-byte code pages convert through a 256-entry table, built once, and its reverse: the
+// characters the code page defines, sorted, each with the first byte that gives it. NB: the
+// reader builds the tables of every single-byte code page it knows; a reverse indexed by
+// character would cost 72 KB each.
 struct TSingleByteTable {
   std::array<char16_t, 256> ToWide{};
-  std::vector<unsigned char> FromWide = std::vector<unsigned char>(0x10000, 0);
-  std::vector<bool> Defined = std::vector<bool>(0x10000, false);
+  std::vector<std::pair<char16_t, unsigned char>> FromWide;
+  std::array<char, 0x80> AsciiBytes{};  // the reverse of the first 128 characters, at hand
+
+  // The byte of character c, or '?' when the code page has none.
+  char ByteOf(char16_t c) const {
+    if (c < 0x80) return AsciiBytes[c];
+    auto it = std::lower_bound(FromWide.begin(), FromWide.end(), c,
+                               [](const std::pair<char16_t, unsigned char>& e, char16_t k) { return e.first < k; });
+    return it != FromWide.end() && it->first == c ? static_cast<char>(it->second) : '?';
+  }
 };
 
 const TSingleByteTable& SingleByteTable(int codePage) {
@@ -97,7 +110,8 @@ const TSingleByteTable& SingleByteTable(int codePage) {
   auto& slot = tables[codePage];
   if (slot) return *slot;
   slot = std::make_unique<TSingleByteTable>();
-  TIconv& dec = Decoder(codePage);
+  // A descriptor of its own, closed once the table is made: only the table is kept.
+  TIconv dec("UTF-16LE", IconvName(codePage));
   for (int b = 0; b < 256; ++b) {
     char in = static_cast<char>(b);
     char16_t outBuf[4] = {};
@@ -114,11 +128,17 @@ const TSingleByteTable& SingleByteTable(int codePage) {
     // original platform does for the holes of 1252), anything else to U+FFFD.
     char16_t w = (err == 0 && produced == 1) ? outBuf[0] : (b < 0xA0 ? static_cast<char16_t>(b) : Replacement);
     slot->ToWide[b] = w;
-    if (w != Replacement && !slot->Defined[w]) {
-      slot->Defined[w] = true;
-      slot->FromWide[w] = static_cast<unsigned char>(b);
-    }
+    if (w != Replacement) slot->FromWide.emplace_back(w, static_cast<unsigned char>(b));
   }
+  // Sorted by character; of two bytes giving the same character the lower one stays.
+  auto& from = slot->FromWide;
+  std::stable_sort(from.begin(), from.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  from.erase(std::unique(from.begin(), from.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+             from.end());
+  from.shrink_to_fit();
+  slot->AsciiBytes.fill('?');
+  for (const auto& [w, b] : from)
+    if (w < 0x80) slot->AsciiBytes[w] = static_cast<char>(b);
   return *slot;
 }
 
@@ -342,7 +362,7 @@ std::string WideToMultiByte(int codePage, std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
     if (StartsSurrogatePair(text, i)) ++i;
-    out += table.Defined[c] ? static_cast<char>(table.FromWide[c]) : '?';
+    out += table.ByteOf(c);
   }
   return out;
 }

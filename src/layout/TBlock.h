@@ -11,6 +11,7 @@
 #include "layout/Borders.h"
 #include "layout/LayoutTypes.h"
 #include "layout/TCellBasic.h"
+#include "layout/TOptionalText.h"
 #include "layout/TSectionBase.h"
 #include "layout/TSharedBox.h"
 #include "platform/Types.h"
@@ -48,7 +49,6 @@ class TBlock : public TSectionBase {
   BorderStyleType BorderStyle = BorderStyleType::bssNone;
   AlignmentType FloatLR = AlignmentType::ANone;  // ALeft, ARight or ANone
   ClearAttrType ClearAttr = ClearAttrType::clrNone;
-  bool IsListBlock = false;
   PtPositionRec PRec{};          // background position
   PositionType Positioning = PositionType::posStatic;
   VisibilityType Visibility = VisibilityType::viInherit;
@@ -56,8 +56,9 @@ class TBlock : public TSectionBase {
   bool BreakBefore = false, BreakAfter = false, KeepIntact = false;
   bool DisplayNone = false;
   bool HideOverflow = false;
-  JustifyType Justify = JustifyType::Left;
+  bool IsListBlock = false;
   bool Converted = false;
+  JustifyType Justify = JustifyType::Left;
   TSharedBox MargArrayO;         // the specified values before conversion (Edit to change)
   TCellBasic* OwnerCell = nullptr;
   std::u16string TagClass;       // tag + "." + class
@@ -71,7 +72,7 @@ class TBlock : public TSectionBase {
   std::vector<TSectionBase*> DrawList;  // content in painting order
   bool NoMask = false;
   int ClientContentBot = 0;
-  std::u16string BlockTitle;
+  TOptionalText BlockTitle;
   TRect MyRect;                  // border box at the last paint (canvas coordinates)
   IndentManager* RefIMgr = nullptr;
   // Painting far from the clip: what the last layout lets a paint touch, in document Y (the
@@ -81,8 +82,12 @@ class TBlock : public TSectionBase {
   bool PaintMoves = true;
   int MyRectYOff = 0;
   // For a long DrawList: the highest PaintBot of DrawList[0..i] and the lowest PaintTop of
-  // DrawList[i..], so that a paint finds the items near its clip by bisection.
-  std::vector<int> PaintBotUpTo, PaintTopFrom;
+  // DrawList[i..], so that a paint finds the items near its clip by bisection. Made only for
+  // a long list (a document has a block for every list item).
+  struct TPaintIndex {
+    std::vector<int> PaintBotUpTo, PaintTopFrom;
+  };
+  std::unique_ptr<TPaintIndex> PaintIndex;
 
   // Collapses the top margin with the bottom margin of the block above it (run at creation).
   void CollapseMargins();

@@ -169,12 +169,13 @@ void TBlock::FindPaintExtent() {
   PaintTop = std::min(DrawTop, YDraw);
   PaintBot = std::max({DrawBot, ContentBot, YDraw + SectionHeight, YDraw + DrawHeight});
   PaintMoves = Positioning != posStatic || FloatLR != ANone;
-  PaintBotUpTo.clear();
-  PaintTopFrom.clear();
   const bool bisect = DrawList.size() >= BisectFrom;
-  if (bisect) {
-    PaintBotUpTo.resize(DrawList.size());
-    PaintTopFrom.resize(DrawList.size());
+  if (!bisect) {
+    PaintIndex.reset();
+  } else {
+    if (!PaintIndex) PaintIndex = std::make_unique<TPaintIndex>();
+    PaintIndex->PaintBotUpTo.assign(DrawList.size(), 0);
+    PaintIndex->PaintTopFrom.assign(DrawList.size(), 0);
   }
   int highestBot = INT_MIN;
   for (std::size_t i = 0; i < DrawList.size(); ++i) {
@@ -188,10 +189,13 @@ void TBlock::FindPaintExtent() {
     PaintBot = std::max(PaintBot, bottom);
     if (!bisect) continue;
     highestBot = std::max(highestBot, bottom);
-    PaintBotUpTo[i] = highestBot;
-    PaintTopFrom[i] = top;
+    PaintIndex->PaintBotUpTo[i] = highestBot;
+    PaintIndex->PaintTopFrom[i] = top;
   }
-  for (std::size_t i = PaintTopFrom.size(); i-- > 1;) PaintTopFrom[i - 1] = std::min(PaintTopFrom[i - 1], PaintTopFrom[i]);
+  if (bisect) {
+    std::vector<int>& topFrom = PaintIndex->PaintTopFrom;
+    for (std::size_t i = topFrom.size(); i-- > 1;) topFrom[i - 1] = std::min(topFrom[i - 1], topFrom[i]);
+  }
   if (PaintMoves) {
     PaintTop = INT_MIN / 2;
     PaintBot = INT_MAX / 2;
@@ -315,11 +319,14 @@ void TBlock::DrawTheList(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int
   im.ClipWidth = ClipWidth;
   std::size_t first = 0, end = DrawList.size();
   const TSectionList& doc = *ParentSectionList;
-  if (!doc.Printing && PaintBotUpTo.size() == DrawList.size() && PaintTopFrom.size() == DrawList.size()) {
+  if (!doc.Printing && PaintIndex && PaintIndex->PaintBotUpTo.size() == DrawList.size() &&
+      PaintIndex->PaintTopFrom.size() == DrawList.size()) {
     // Items that end above the clip, and those that start below it, paint nothing.
     const int top = ARect.Top + doc.YOff - PaintSlack, bottom = ARect.Bottom + doc.YOff + PaintSlack;
-    first = static_cast<std::size_t>(std::lower_bound(PaintBotUpTo.begin(), PaintBotUpTo.end(), top) - PaintBotUpTo.begin());
-    end = static_cast<std::size_t>(std::lower_bound(PaintTopFrom.begin(), PaintTopFrom.end(), bottom) - PaintTopFrom.begin());
+    const std::vector<int>& botUpTo = PaintIndex->PaintBotUpTo;
+    const std::vector<int>& topFrom = PaintIndex->PaintTopFrom;
+    first = static_cast<std::size_t>(std::lower_bound(botUpTo.begin(), botUpTo.end(), top) - botUpTo.begin());
+    end = static_cast<std::size_t>(std::lower_bound(topFrom.begin(), topFrom.end(), bottom) - topFrom.begin());
   }
   for (std::size_t i = first; i < end; ++i) DrawList[i]->Draw1(Canvas, ARect, im, X, XRef, YRef);
 }

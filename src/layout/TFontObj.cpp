@@ -59,13 +59,6 @@ TUrlTarget& TRunLink::EditShared() {
   return *FTarget;
 }
 
-TRunTitle& TRunTitle::operator=(std::u16string_view text) {
-  if (text.empty()) FText.reset();
-  else if (FText) FText->assign(text);
-  else FText = std::make_unique<std::u16string>(text);
-  return *this;
-}
-
 TFontObj::TFontObj(TSection* ASection, const TMyFont& F, int Position) : Section(ASection), TheFont(F), Pos(Position) {
   FontChanged();
 }

@@ -14,6 +14,7 @@
 
 #include "layout/LayoutTypes.h"
 #include "layout/TFloatingObj.h"
+#include "layout/TOptionalText.h"
 #include "layout/TSectionBase.h"
 #include "platform/Types.h"
 #include "reader/TUrlTarget.h"
@@ -94,21 +95,6 @@ class TRunLink {
   std::shared_ptr<TUrlTarget> FTarget;
 };
 
-// The title of a font run, held only by the runs that have one (few elements carry a title).
-class TRunTitle {
- public:
-  TRunTitle() = default;
-  TRunTitle(const TRunTitle& other) { *this = other; }
-  TRunTitle& operator=(const TRunTitle& other) { return *this = std::u16string_view(other); }
-  // An empty text leaves the run without a title.
-  TRunTitle& operator=(std::u16string_view text);
-  bool empty() const { return !FText; }
-  operator std::u16string_view() const { return FText ? std::u16string_view(*FText) : std::u16string_view(); }
-
- private:
-  std::unique_ptr<std::u16string> FText;
-};
-
 // One font run of a section.
 class TFontObj {
  public:
@@ -119,7 +105,7 @@ class TFontObj {
   // NB: in an order that leaves no padding between the fields: a document holds one run for
   // every change of font.
   TSection* Section = nullptr;
-  TRunTitle Title;
+  TOptionalText Title;        // few elements carry a title
   TMyFont TheFont;
   // A link's four fonts; shared by the runs of links that look alike (never changed once made).
   std::shared_ptr<const TFontInfoArray> FIArray;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/CodePage.h"
 
 namespace engine {
@@ -40,6 +42,24 @@ TEST(CodePage, EachCodePageRoundTrips) {
     EXPECT_EQ(MultiByteToWide(c.codePage, c.bytes), c.text);
     EXPECT_EQ(WideToMultiByte(c.codePage, c.text), c.bytes);
     EXPECT_EQ(MultiByteToWide(c.codePage, "plain ASCII"), u"plain ASCII");
+  }
+}
+
+// Every byte that a single-byte code page decodes to a character encodes back to itself (the
+// first such byte where two give the same character); characters the code page lacks, and
+// the replacement character, become question marks.
+TEST(CodePage, EveryByteOfASingleByteCodePageConvertsBack) {
+  for (int cp : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 28592}) {
+    SCOPED_TRACE(cp);
+    std::map<char16_t, int> firstByte;
+    for (int b = 0; b < 256; ++b) {
+      std::u16string w = MultiByteToWide(cp, std::string(1, static_cast<char>(b)));
+      ASSERT_EQ(w.size(), 1u) << b;
+      if (w[0] != u'\uFFFD') firstByte.emplace(w[0], b);
+    }
+    for (const auto& [c, b] : firstByte)
+      EXPECT_EQ(WideToMultiByte(cp, std::u16string(1, c)), std::string(1, static_cast<char>(b))) << int(c);
+    EXPECT_EQ(WideToMultiByte(cp, u"\uFFFD\u4E2D\uFFFF"), "???");
   }
 }
 

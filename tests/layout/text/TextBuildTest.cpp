@@ -475,6 +475,65 @@ TEST_F(TextLinks, HoverAndVisitedFontsFollowTheLink) {
   EXPECT_EQ(s->Fonts[2]->TheFont.Color, RGB(128, 0, 128));
 }
 
+// Links of a document that look alike share their four fonts; a link that looks otherwise
+// keeps its own, before and after such a pair.
+TEST_F(TextLinks, EachLinkShowsItsOwnLinkFonts) {
+  auto blue = Props();
+  blue->Props[PropIndices::Color] = static_cast<int>(RGB(0, 0, 255));
+  auto red = Props();
+  red->Props[PropIndices::Color] = static_cast<int>(RGB(255, 0, 0));
+  auto bold = Props();
+  bold->Props[PropIndices::Color] = static_cast<int>(RGB(0, 0, 255));
+  bold->Props[PropIndices::FontWeight] = u"bold";
+  struct Case {
+    TProperties* props;
+    TColor color;
+    bool bold;
+  };
+  const Case cases[] = {{blue.get(), RGB(0, 0, 255), false}, {blue.get(), RGB(0, 0, 255), false},
+                        {red.get(), RGB(255, 0, 0), false},  {blue.get(), RGB(0, 0, 255), false},
+                        {bold.get(), RGB(0, 0, 255), true},   {blue.get(), RGB(0, 0, 255), false}};
+  auto s = NewSection();
+  Add(*s, u"x ");
+  int id = 1;
+  for (const Case& c : cases) {
+    TUrlTarget link = Link("l.htm", id++);
+    s->HRef(Symb::HRefSy, &Doc, &link, nullptr, *c.props);
+    Add(*s, u"link");
+    s->HRef(Symb::AEndSy, &Doc, &NoLink, nullptr, *Props());
+    Add(*s, u" ");
+  }
+  ASSERT_EQ(Doc.LinkList.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    TFontObj& run = *Doc.LinkList[i];
+    ASSERT_NE(run.FIArray, nullptr);
+    EXPECT_EQ((*run.FIArray)[FIIndex::LFont].iColor, cases[i].color);
+    EXPECT_EQ(run.TheFont.Color, cases[i].color);
+    EXPECT_EQ((run.TheFont.Style() & fsBold) != 0, cases[i].bold);
+  }
+}
+
+// Runs copied from one another inside a link share its target: an edit of one run's link
+// leaves the others as they were, while the link's end reaches them all.
+TEST_F(TextLinks, RunsOfOneLinkKeepTheirTargetsApart) {
+  TRunLink first;
+  first = Link("a.htm", 3);
+  TRunLink second = first;
+  TRunLink third = second;
+  second.Edit().URL = "b.htm";
+  EXPECT_EQ(first->URL, "a.htm");
+  EXPECT_EQ(second->URL, "b.htm");
+  EXPECT_EQ(third->URL, "a.htm");
+  third.EditShared().utText.Last = 40;
+  EXPECT_EQ(first->utText.Last, 40);
+  EXPECT_EQ(third->utText.Last, 40);
+  EXPECT_EQ(second->utText.Last, 2);
+  third.Clear();
+  EXPECT_TRUE(third->URL.empty());
+  EXPECT_EQ(first->URL, "a.htm");
+}
+
 TEST_F(TextLinks, ARunLeftWithoutTextGivesWayAndItsTabStopPassesOn) {
   auto p = Props();
   auto bold = Props();

@@ -222,10 +222,10 @@ class TSection : public TSectionBase {
   int LineHeight = -1;           // demanded by line-height; negative: normal
   int DrawWidth = 0;
   bool AnchorName = false;       // carries a named anchor: kept even when empty
+  bool BreakWord = false;
   int StoredMin = 0, StoredMax = 0;
   int FirstLineIndent = 0;
   int FLPercent = 0;
-  bool BreakWord = false;
 
   // --- Building ---
   // The builder's property stack (text transforms, small caps) and no-break state; set by the
@@ -300,7 +300,7 @@ class TSection : public TSectionBase {
   int FirstObjectFrom(int Posn) const;
   int FirstControlFrom(int Posn) const;
   // The places layout gave the section's objects (layout dump).
-  const std::vector<TObjectPlace>& ObjectPlaces() const { return FPlaces; }
+  const std::vector<TObjectPlace>& ObjectPlaces() const;
 
  protected:
   void Finish();
@@ -388,7 +388,21 @@ class TSection : public TSectionBase {
   // Positions.
   int LineOf(int Index) const;
 
-  std::vector<TObjectPlace> FPlaces;
+  // Made by the first object placed: most sections have none.
+  class TPlaceList {
+   public:
+    void clear() { FList.reset(); }
+    void push_back(const TObjectPlace& P) {
+      if (!FList) FList = std::make_unique<std::vector<TObjectPlace>>();
+      FList->push_back(P);
+    }
+    const TObjectPlace* begin() const { return FList ? FList->data() : nullptr; }
+    const TObjectPlace* end() const { return FList ? FList->data() + FList->size() : nullptr; }
+    const std::vector<TObjectPlace>* List() const { return FList.get(); }
+
+   private:
+    std::unique_ptr<std::vector<TObjectPlace>> FList;
+  } FPlaces;
   // Positions of the ImgPan, FmCtl and BrkCh characters; made again when the text changed
   // (FPlaceholdersLen -1).
   mutable std::vector<int> FPlaceholders;
@@ -411,10 +425,10 @@ class TSection : public TSectionBase {
   // section and the widest line found. Valid while the stored advances are (the text, the fonts
   // and the canvas stay), for a section without objects or controls that met no float.
   struct {
-    bool Valid = false;
     int Left = 0, Right = 0, Width = 0, MaxWidth = 0;
     int FirstLineIndent = 0, LineHeight = 0;
     JustifyType Justify = JustifyType::Left;
+    bool Valid = false;
     bool BreakWord = false;
   } FLastLayout;
 

@@ -89,8 +89,8 @@ TSection::TSection(TSectionList* AMasterList, const TSection& T)
     : TSectionBase(AMasterList, T), SectionNumber(T.SectionNumber), BuffS(T.BuffS), Brk(T.Brk),
       FormControls(T.FormControls), SIndexList(T.SIndexList),
       Justify(T.Justify), ClearAttr(T.ClearAttr), LineHeight(T.LineHeight), AnchorName(T.AnchorName),
-      StoredMin(T.StoredMin), StoredMax(T.StoredMax), FirstLineIndent(T.FirstLineIndent), FLPercent(T.FLPercent),
-      BreakWord(T.BreakWord) {
+      BreakWord(T.BreakWord), StoredMin(T.StoredMin), StoredMax(T.StoredMax), FirstLineIndent(T.FirstLineIndent),
+      FLPercent(T.FLPercent) {
   Len = T.Len;
   for (const auto& f : T.Fonts.Items) Fonts.Add(std::make_unique<TFontObj>(this, *f));
   Images.CopyFrom(AMasterList, T.Images);

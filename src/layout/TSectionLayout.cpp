@@ -103,7 +103,7 @@ void TSection::KeepLayout(IndentManager& IMgr, int Left, int Right, int Y, int A
   // A spacer line: cleared space or a float was in the way.
   if (std::any_of(Lines.begin(), Lines.end(), [](const LineRec& lr) { return lr.Ln == 0; })) return;
   if (!SpanIsSteady(IMgr, Y, Y + SectionHeight)) return;
-  FLastLayout = {true, Left, Right, AWidth, MaxWidth, FirstLineIndent, LineHeight, Justify, BreakWord};
+  FLastLayout = {Left, Right, AWidth, MaxWidth, FirstLineIndent, LineHeight, Justify, true, BreakWord};
 }
 
 bool TSection::LayOutAsBefore(IndentManager& IMgr, int Left, int Right, int Y, int AWidth, int& MaxWidth,
@@ -548,6 +548,11 @@ void TSection::Dump(TLayoutDump& D) const {
            " w=" + std::to_string(c->Width()) + " h=" + std::to_string(c->Height()));
   }
   D.Outdent();
+}
+
+const std::vector<TObjectPlace>& TSection::ObjectPlaces() const {
+  static const std::vector<TObjectPlace> none;
+  return FPlaces.List() ? *FPlaces.List() : none;
 }
 
 }  // namespace engine

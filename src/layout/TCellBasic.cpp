@@ -46,8 +46,8 @@ void TCellBasic::Add(std::unique_ptr<TSectionBase> Sect, int TagIndex) {
   if (!Sect) return;
   if (auto* section = dynamic_cast<TSection*>(Sect.get())) {
     if (IsOpen(*section)) section->ProcessText(TagIndex);
-    bool keep = dynamic_cast<TPreFormated*>(section) != nullptr || !section->BuffS.empty() || section->AnchorName ||
-                section->ClearAttr != ClearAttrType::clrNone;
+    bool keep = !section->BuffS.empty() || section->AnchorName || section->ClearAttr != ClearAttrType::clrNone ||
+                dynamic_cast<TPreFormated*>(section) != nullptr;
     if (!keep) {
       // Its links and ids must not outlive it.
       section->CheckFree();
@@ -60,10 +60,9 @@ void TCellBasic::Add(std::unique_ptr<TSectionBase> Sect, int TagIndex) {
 
 bool TCellBasic::CheckLastBottomMargin() {
   for (int i = Count() - 1; i >= 0; --i) {
-    TSectionBase* item = Items(i);
-    if (IsAbsoluteBlock(item)) continue;
-    auto* block = dynamic_cast<TBlock*>(item);
+    auto* block = dynamic_cast<TBlock*>(Items(i));
     if (!block) return false;
+    if (block->Positioning == PositionType::posAbsolute) continue;
     if (block->BottomAuto) {
       block->MargArray[PropIndices::MarginBottom] = 0;
       return true;

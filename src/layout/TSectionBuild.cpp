@@ -33,6 +33,30 @@ JustifyType JustifyOf(const TProperties& Prop) {
   return JustifyType::Left;
 }
 
+// A zeroed buffer of n values for one call, kept for the next; a buffer a long paragraph made
+// large is given back afterwards.
+template <class T>
+struct TScratch {
+  TScratch(std::vector<T>& buffer, std::size_t n) : Buffer(buffer) { Buffer.assign(n, T{}); }
+  ~TScratch() {
+    constexpr std::size_t KeepBytes = 64 * 1024;
+    if (Buffer.capacity() * sizeof(T) > KeepBytes) std::vector<T>().swap(Buffer);
+  }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  std::vector<T>& Buffer;
+};
+
+std::vector<unsigned char>& GoneScratch() {
+  static thread_local std::vector<unsigned char> buffer;
+  return buffer;
+}
+
+std::vector<int>& RemovedScratch() {
+  static thread_local std::vector<int> buffer;
+  return buffer;
+}
+
 std::string Lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -318,7 +342,8 @@ TFormControlObj* TSection::ControlAt(int Posn) const {
 // move exactly as they would one removal at a time.
 void TSection::RemoveMarked(const std::vector<unsigned char>& Gone, int First) {
   if (First >= Len) return;
-  std::vector<int> removedBefore(static_cast<std::size_t>(Len) + 1, 0);
+  TScratch<int> scratch(RemovedScratch(), static_cast<std::size_t>(Len) + 1);
+  std::vector<int>& removedBefore = scratch.Buffer;
   const bool positions = XP.size() >= static_cast<std::size_t>(Len);
   int removed = 0, w = First;
   for (int i = First; i < Len; ++i) {
@@ -348,7 +373,10 @@ void TSection::RemoveMarked(const std::vector<unsigned char>& Gone, int First) {
 // The cleaning runs in steps, each on the text as the steps before it left it: a step walks
 // only the characters not yet marked, and what all steps marked goes at the end, together.
 void TSection::ProcessText(int TagIndex) {
-  std::vector<unsigned char> gone(static_cast<std::size_t>(Len), 0);
+  // One mark per character, in a buffer kept from section to section: a document closes
+  // thousands of sections, most of them short.
+  TScratch<unsigned char> scratch(GoneScratch(), static_cast<std::size_t>(Len));
+  std::vector<unsigned char>& gone = scratch.Buffer;
   int first = Len;  // the first character marked
   const auto mark = [&](int i) {
     gone[i] = 1;

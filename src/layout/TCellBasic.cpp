@@ -1,6 +1,7 @@
 #include "layout/TCellBasic.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "layout/IndentManager.h"
 #include "layout/LayoutTypes.h"
@@ -25,6 +26,14 @@ bool IsAbsoluteBlock(const TSectionBase* Item) {
 // never empty.
 bool IsOpen(const TSection& S) { return !S.XP.empty() || S.BuffS.empty(); }
 
+// Item as a text section, or null. The two kinds of section are known by their exact type
+// first: a cast searches the class tree, and a long document adds tens of thousands of items.
+TSection* AsSection(TSectionBase* Item) {
+  const std::type_info& type = typeid(*Item);
+  if (type == typeid(TSection) || type == typeid(TPreFormated)) return static_cast<TSection*>(Item);
+  return dynamic_cast<TSection*>(Item);
+}
+
 }  // namespace
 
 TCellBasic::TCellBasic(TSectionList* Master, std::u16string AOwnersTag)
@@ -44,7 +53,7 @@ void TCellBasic::Clear() { FItems.clear(); }
 
 void TCellBasic::Add(std::unique_ptr<TSectionBase> Sect, int TagIndex) {
   if (!Sect) return;
-  if (auto* section = dynamic_cast<TSection*>(Sect.get())) {
+  if (TSection* section = AsSection(Sect.get())) {
     if (IsOpen(*section)) section->ProcessText(TagIndex);
     bool keep = !section->BuffS.empty() || section->AnchorName || section->ClearAttr != ClearAttrType::clrNone ||
                 dynamic_cast<TPreFormated*>(section) != nullptr;

@@ -3,6 +3,7 @@
 // text with a space).
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "layout/TFormControlObj.h"
 #include "layout/TSection.h"
@@ -119,7 +120,14 @@ std::unique_ptr<TSectionBase> TPreFormated::CreateCopy(TSectionList* AMasterList
   return std::make_unique<TPreFormated>(AMasterList, *this);
 }
 
-bool TSection::IsPreformatted() const { return dynamic_cast<const TPreFormated*>(this) != nullptr; }
+// NB: asked for every piece of text added; the exact types answer without searching the class
+// tree, the cast serves any other kind.
+bool TSection::IsPreformatted() const {
+  const std::type_info& type = typeid(*this);
+  if (type == typeid(TPreFormated)) return true;
+  if (type == typeid(TSection)) return false;
+  return dynamic_cast<const TPreFormated*>(this) != nullptr;
+}
 
 void TSection::CheckFree() {
   TSectionList* doc = ParentSectionList;

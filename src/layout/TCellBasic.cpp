@@ -26,12 +26,21 @@ bool IsAbsoluteBlock(const TSectionBase* Item) {
 // never empty.
 bool IsOpen(const TSection& S) { return !S.XP.empty() || S.BuffS.empty(); }
 
-// Item as a text section, or null. The two kinds of section are known by their exact type
+// Item as a text section, or null. The commonest kinds of item are known by their exact type
 // first: a cast searches the class tree, and a long document adds tens of thousands of items.
 TSection* AsSection(TSectionBase* Item) {
   const std::type_info& type = typeid(*Item);
   if (type == typeid(TSection) || type == typeid(TPreFormated)) return static_cast<TSection*>(Item);
+  if (type == typeid(TBlock) || type == typeid(TBlockLI)) return nullptr;
   return dynamic_cast<TSection*>(Item);
+}
+
+// Item as a block, or null; the same way.
+TBlock* AsBlock(TSectionBase* Item) {
+  const std::type_info& type = typeid(*Item);
+  if (type == typeid(TBlock) || type == typeid(TBlockLI)) return static_cast<TBlock*>(Item);
+  if (type == typeid(TSection) || type == typeid(TPreFormated)) return nullptr;
+  return dynamic_cast<TBlock*>(Item);
 }
 
 }  // namespace
@@ -69,7 +78,7 @@ void TCellBasic::Add(std::unique_ptr<TSectionBase> Sect, int TagIndex) {
 
 bool TCellBasic::CheckLastBottomMargin() {
   for (int i = Count() - 1; i >= 0; --i) {
-    auto* block = dynamic_cast<TBlock*>(Items(i));
+    TBlock* block = AsBlock(Items(i));
     if (!block) return false;
     if (block->Positioning == PositionType::posAbsolute) continue;
     if (block->BottomAuto) {

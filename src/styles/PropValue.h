@@ -17,6 +17,15 @@ inline constexpr int Auto = -12348765;
 inline constexpr int AutoParagraph = -12348766;
 inline constexpr int ParagraphSpace = 14;
 
+// The text of a string value. A length or font size is read from it once, on first use
+// (LengthConv, FontSizeConv): every element a rule applies to shares the rule's text, so the
+// rule's value is not parsed again for each of them.
+struct TPropText {
+  std::u16string Text;
+  mutable signed char Unit = -1;  // the unit read (StyleUtils' numbering); -1: not read yet
+  mutable double Number = 0;      // the number before the unit
+};
+
 // One property slot: empty (never set), a 32-bit integer, a double or a string.
 // NB: strings are shared and immutable, so copying a property set never copies text.
 class TPropValue {
@@ -24,7 +33,7 @@ class TPropValue {
   TPropValue() = default;
   TPropValue(int i) : FValue(i) {}
   TPropValue(double d) : FValue(d) {}
-  TPropValue(std::u16string_view s) : FValue(std::make_shared<const std::u16string>(s)) {}
+  TPropValue(std::u16string_view s) : FValue(std::make_shared<const TPropText>(TPropText{std::u16string(s)})) {}
   TPropValue(const char16_t* s) : TPropValue(std::u16string_view(s)) {}
   TPropValue(const std::u16string& s) : TPropValue(std::u16string_view(s)) {}
 
@@ -44,15 +53,17 @@ class TPropValue {
   }
   // The text; empty unless IsString().
   const std::u16string& Str() const;
+  // The shared text with its remembered reading; none unless IsString().
+  const TPropText* Text() const { return IsString() ? std::get<3>(FValue).get() : nullptr; }
   // True when the slot holds exactly this string (case-sensitive).
-  bool Is(std::u16string_view s) const { return IsString() && *std::get<3>(FValue) == s; }
+  bool Is(std::u16string_view s) const { return IsString() && std::get<3>(FValue)->Text == s; }
   // True when the slot holds exactly this integer.
   bool Is(int i) const { return IsInt() && std::get<1>(FValue) == i; }
 
   friend bool operator==(const TPropValue& a, const TPropValue& b);
 
  private:
-  std::variant<std::monostate, int, double, std::shared_ptr<const std::u16string>> FValue;
+  std::variant<std::monostate, int, double, std::shared_ptr<const TPropText>> FValue;
 };
 
 enum class PropIndices {

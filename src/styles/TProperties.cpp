@@ -225,7 +225,7 @@ void TProperties::GetSingleFontInfo(ThtFontInfo& font) const {
   const TPropValue& size = Props[FontSize];
   const double defPointSize = FContext->DefPointSize;
   font.iSize = size.IsNumber()   ? size.Number()
-               : size.IsString() ? FontSizeConv(*FContext, size.Str(), defPointSize)
+               : size.IsString() ? FontSizeConv(*FContext, *size.Text(), defPointSize)
                                  : defPointSize;
   font.iCharset = Charset;
   font.iCharExtra = Props[LetterSpacing];
@@ -255,7 +255,7 @@ const TMyFont& TProperties::Font() {
     font->BGColor = fi.iBgColor;
     if (fi.iCharExtra.IsInt()) font->CharExtra = fi.iCharExtra.Int();
     else if (fi.iCharExtra.IsString() && fi.iCharExtra.Str() != u"normal")
-      font->CharExtra = LengthConv(*FContext, fi.iCharExtra.Str(), false, EmSize, EmSize, ExSize, 0);
+      font->CharExtra = LengthConv(*FContext, *fi.iCharExtra.Text(), false, EmSize, EmSize, ExSize, 0);
     else font->CharExtra = 0;
     TheFont = std::move(font);
   }

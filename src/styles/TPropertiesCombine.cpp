@@ -245,7 +245,7 @@ void TProperties::CombineX(const TStyleList* styles, const TElement& e, const TP
     for (std::span<const TContextualRules::TRule> group : match->Contextual) MergeContextual(group, e);
   }
   if (aProp) Merge(*aProp);
-  if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(*FContext, Props[FontSize].Str(), oldSize);
+  if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(*FContext, *Props[FontSize].Text(), oldSize);
 }
 
 // Merges the rules of one subject that fit the element, in the order they apply. The scan

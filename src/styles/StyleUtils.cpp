@@ -28,13 +28,17 @@ const std::array<std::u16string_view, PropCount> PropWords = {
 
 const std::u16string& TPropValue::Str() const {
   static const std::u16string kEmpty;
-  return IsString() ? std::get<3>(FValue)->Text : kEmpty;
+  return IsString() ? FData.Text->Text : kEmpty;
 }
 
 bool operator==(const TPropValue& a, const TPropValue& b) {
-  if (a.FValue.index() != b.FValue.index()) return false;
-  if (a.IsString()) return a.Str() == b.Str();
-  return a.FValue == b.FValue;
+  if (a.FKind != b.FKind) return false;
+  switch (a.FKind) {
+    case TPropValue::KInt: return a.FData.Int == b.FData.Int;
+    case TPropValue::KDouble: return a.FData.Double == b.FData.Double;
+    case TPropValue::KString: return a.Str() == b.Str();
+    default: return true;
+  }
 }
 
 bool FindPropIndex(std::u16string_view propWord, PropIndices& propIndex) {

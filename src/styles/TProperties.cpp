@@ -241,7 +241,7 @@ const TMyFont& TProperties::Font() {
     GetSingleFontInfo(fi);
     // A character height in pixels; kept off the one 32-bit value that cannot be negated.
     int height = std::max(RoundToInt32(-(fi.iSize * FContext->PixelsPerInch() / 72)), -2147483647);
-    TFontSpec request{fi.iName, height, fi.iStyle, DEFAULT_CHARSET};
+    TFontSpec request{std::move(fi.iName), height, fi.iStyle, DEFAULT_CHARSET};
     auto font = std::make_unique<TMyFont>(*FContext, request);
     // Read with the default character set first, so that a symbol font keeps its own.
     if (font->tmCharset != SYMBOL_CHARSET && fi.iCharset != DEFAULT_CHARSET) {

@@ -28,7 +28,7 @@ void ConvBorderWidths(const TDocContext& context, const TVMarginArray& vm, int b
       else if (v.Str() == u"thin") m[w] = 2;
       else if (v.Str() == u"medium") m[w] = 4;
       else if (v.Str() == u"thick") m[w] = 6;
-      else m[w] = LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 4);
+      else m[w] = LengthConv(context, *v.Text(), false, baseWidth, emSize, exSize, 4);
     } else if (v.IsInt()) {
       m[w] = noStyle ? 0 : IntOr(v, 4);
     }
@@ -48,7 +48,7 @@ void ConvMargArray(const TDocContext& context, const TVMarginArray& vm, int base
         m[i] = Auto;
         ++autoCount;
       } else {
-        m[i] = LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 0);
+        m[i] = LengthConv(context, *v.Text(), false, baseWidth, emSize, exSize, 0);
       }
     } else {
       m[i] = v.IsInt() ? IntOr(v, 0) : 0;
@@ -57,26 +57,26 @@ void ConvMargArray(const TDocContext& context, const TVMarginArray& vm, int base
   for (PropIndices i : {PaddingTop, PaddingRight, PaddingBottom, PaddingLeft}) {
     const TPropValue& v = vm[i];
     // Percentages of every padding, as of the horizontal margins, refer to the width.
-    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 0)
+    m[i] = v.IsString() ? LengthConv(context, *v.Text(), false, baseWidth, emSize, exSize, 0)
            : v.IsInt() ? IntOr(v, 0) : 0;
   }
   ConvBorderWidths(context, vm, baseWidth, emSize, exSize, m);
   for (PropIndices i : {BorderTopColor, BorderRightColor, BorderBottomColor, BorderLeftColor, BorderTopStyle,
                         BorderRightStyle, BorderBottomStyle, BorderLeftStyle}) {
     const TPropValue& v = vm[i];
-    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 0)
+    m[i] = v.IsString() ? LengthConv(context, *v.Text(), false, baseWidth, emSize, exSize, 0)
            : v.IsInt() ? IntOr(v, 0) : 0;
   }
   {
     const TPropValue& v = vm[Width];
-    m[Width] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, Auto)
+    m[Width] = v.IsString() ? LengthConv(context, *v.Text(), false, baseWidth, emSize, exSize, Auto)
                : v.IsInt() ? IntOr(v, Auto) : Auto;
     if (m[Width] == Auto) ++autoCount;
   }
   {
     const TPropValue& v = vm[Height];
     if (v.IsString()) {
-      m[Height] = LengthConv(context, v.Str(), false, baseHeight, emSize, exSize, 0);
+      m[Height] = LengthConv(context, *v.Text(), false, baseHeight, emSize, exSize, 0);
       // A percentage height is the outer height of the box.
       if (v.Str().find(u'%') != std::u16string::npos)
         m[Height] -= m[BorderTopWidth] + m[BorderBottomWidth] + m[PaddingTop] + m[PaddingBottom];
@@ -87,7 +87,7 @@ void ConvMargArray(const TDocContext& context, const TVMarginArray& vm, int base
   for (PropIndices i : {TopPos, BottomPos, RightPos, LeftPos}) {
     const TPropValue& v = vm[i];
     int base = i == TopPos ? baseHeight : baseWidth;
-    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, base, emSize, exSize, Auto)
+    m[i] = v.IsString() ? LengthConv(context, *v.Text(), false, base, emSize, exSize, Auto)
            : v.IsInt() ? IntOr(v, Auto) : Auto;
   }
 }
@@ -99,7 +99,7 @@ void ConvVertMargins(const TDocContext& context, const TVMarginArray& vm, int ba
     const TPropValue& v = vm[i];
     bool& isAuto = i == MarginTop ? topAuto : bottomAuto;
     if (v.IsString()) {
-      m[i] = LengthConv(context, v.Str(), false, baseHeight, emSize, exSize, 0);
+      m[i] = LengthConv(context, *v.Text(), false, baseHeight, emSize, exSize, 0);
     } else if (v.Is(AutoParagraph)) {
       m[i] = ParagraphSpace;
       isAuto = true;
@@ -114,7 +114,7 @@ void ConvMargArrayForCellPadding(const TDocContext& context, const TVMarginArray
   for (PropIndices i : {PaddingTop, PaddingRight, PaddingBottom, PaddingLeft}) {
     const TPropValue& v = vm[i];
     // A base of -100 turns a percentage into its negated number.
-    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, -100, emSize, exSize, 0) : v.IsInt() ? IntOr(v, -1) : -1;
+    m[i] = v.IsString() ? LengthConv(context, *v.Text(), false, -100, emSize, exSize, 0) : v.IsInt() ? IntOr(v, -1) : -1;
   }
 }
 
@@ -122,13 +122,13 @@ void ConvInlineMargArray(const TDocContext& context, const TVMarginArray& vm, in
                          int emSize, int exSize, TMarginArray& m) {
   for (PropIndices i : {MarginTop, MarginRight, MarginBottom, MarginLeft}) {
     const TPropValue& v = vm[i];
-    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, 0)
+    m[i] = v.IsString() ? LengthConv(context, *v.Text(), false, baseWidth, emSize, exSize, 0)
            : v.IsInt() ? v.Int() : IntNull;
   }
   ConvBorderWidths(context, vm, baseWidth, emSize, exSize, m);
   for (PropIndices i : {Width, Height}) {
     const TPropValue& v = vm[i];
-    m[i] = v.IsString() ? LengthConv(context, v.Str(), false, baseWidth, emSize, exSize, Auto)
+    m[i] = v.IsString() ? LengthConv(context, *v.Text(), false, baseWidth, emSize, exSize, Auto)
            : v.IsInt() ? v.Int() : IntNull;
   }
 }

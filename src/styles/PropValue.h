@@ -17,42 +17,89 @@ inline constexpr int Auto = -12348765;
 inline constexpr int AutoParagraph = -12348766;
 inline constexpr int ParagraphSpace = 14;
 
+// The text of a string value. A length or font size is read from it once, on first use
+// (LengthConv, FontSizeConv): every element a rule applies to shares the rule's text, so the
+// rule's value is not parsed again for each of them.
+struct TPropText {
+  std::u16string Text;
+  mutable signed char Unit = -1;  // the unit read (StyleUtils' numbering); -1: not read yet
+  mutable double Number = 0;      // the number before the unit
+  mutable int Refs = 1;           // the values holding the text
+};
+
 // One property slot: empty (never set), a 32-bit integer, a double or a string.
-// NB: strings are shared and immutable, so copying a property set never copies text.
+// NB: strings are shared and immutable, so copying a property set never copies text. The
+// count of the values sharing a text is a plain integer (no atomic operation per copy): the
+// sets of a document are made, copied and freed on the one thread that reads and shows it.
 class TPropValue {
  public:
   TPropValue() = default;
-  TPropValue(int i) : FValue(i) {}
-  TPropValue(double d) : FValue(d) {}
-  TPropValue(std::u16string_view s) : FValue(std::make_shared<const std::u16string>(s)) {}
+  TPropValue(int i) : FKind(KInt) { FData.Int = i; }
+  TPropValue(double d) : FKind(KDouble) { FData.Double = d; }
+  TPropValue(std::u16string_view s) : FKind(KString) { FData.Text = new TPropText{std::u16string(s)}; }
   TPropValue(const char16_t* s) : TPropValue(std::u16string_view(s)) {}
   TPropValue(const std::u16string& s) : TPropValue(std::u16string_view(s)) {}
+  TPropValue(const TPropValue& v) : FKind(v.FKind), FData(v.FData) {
+    if (FKind == KString) ++FData.Text->Refs;
+  }
+  TPropValue(TPropValue&& v) noexcept : FKind(v.FKind), FData(v.FData) { v.FKind = KEmpty; }
+  TPropValue& operator=(const TPropValue& v) {
+    if (v.FKind == KString) ++v.FData.Text->Refs;  // first, so that assigning a value to itself keeps it
+    Release();
+    FKind = v.FKind;
+    FData = v.FData;
+    return *this;
+  }
+  TPropValue& operator=(TPropValue&& v) noexcept {
+    if (this != &v) {
+      Release();
+      FKind = v.FKind;
+      FData = v.FData;
+      v.FKind = KEmpty;
+    }
+    return *this;
+  }
+  ~TPropValue() { Release(); }
 
-  bool IsEmpty() const { return FValue.index() == 0; }
-  bool IsInt() const { return FValue.index() == 1; }
-  bool IsDouble() const { return FValue.index() == 2; }
+  bool IsEmpty() const { return FKind == KEmpty; }
+  bool IsInt() const { return FKind == KInt; }
+  bool IsDouble() const { return FKind == KDouble; }
   bool IsNumber() const { return IsInt() || IsDouble(); }
-  bool IsString() const { return FValue.index() == 3; }
+  bool IsString() const { return FKind == KString; }
 
   // The integer; 0 unless IsInt().
-  int Int() const { return IsInt() ? std::get<1>(FValue) : 0; }
+  int Int() const { return IsInt() ? FData.Int : 0; }
   // The number as a double (an integer converts); 0 unless IsNumber().
   double Number() const {
-    if (IsInt()) return std::get<1>(FValue);
-    if (IsDouble()) return std::get<2>(FValue);
+    if (IsInt()) return FData.Int;
+    if (IsDouble()) return FData.Double;
     return 0;
   }
   // The text; empty unless IsString().
   const std::u16string& Str() const;
+  // The shared text with its remembered reading; none unless IsString().
+  const TPropText* Text() const { return IsString() ? FData.Text : nullptr; }
   // True when the slot holds exactly this string (case-sensitive).
-  bool Is(std::u16string_view s) const { return IsString() && *std::get<3>(FValue) == s; }
+  bool Is(std::u16string_view s) const { return IsString() && FData.Text->Text == s; }
   // True when the slot holds exactly this integer.
-  bool Is(int i) const { return IsInt() && std::get<1>(FValue) == i; }
+  bool Is(int i) const { return IsInt() && FData.Int == i; }
 
   friend bool operator==(const TPropValue& a, const TPropValue& b);
 
  private:
-  std::variant<std::monostate, int, double, std::shared_ptr<const std::u16string>> FValue;
+  enum TKind : unsigned char { KEmpty, KInt, KDouble, KString };
+  union TData {
+    int Int;
+    double Double;
+    const TPropText* Text;  // shared: freed by the last value that holds it
+  };
+  // The text is freed with the last value that holds it; the kind is set again by the caller.
+  void Release() {
+    if (FKind == KString && --FData.Text->Refs == 0) delete FData.Text;
+  }
+
+  TKind FKind = KEmpty;
+  TData FData{};
 };
 
 enum class PropIndices {

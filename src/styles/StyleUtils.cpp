@@ -28,13 +28,17 @@ const std::array<std::u16string_view, PropCount> PropWords = {
 
 const std::u16string& TPropValue::Str() const {
   static const std::u16string kEmpty;
-  return IsString() ? *std::get<3>(FValue) : kEmpty;
+  return IsString() ? FData.Text->Text : kEmpty;
 }
 
 bool operator==(const TPropValue& a, const TPropValue& b) {
-  if (a.FValue.index() != b.FValue.index()) return false;
-  if (a.IsString()) return a.Str() == b.Str();
-  return a.FValue == b.FValue;
+  if (a.FKind != b.FKind) return false;
+  switch (a.FKind) {
+    case TPropValue::KInt: return a.FData.Int == b.FData.Int;
+    case TPropValue::KDouble: return a.FData.Double == b.FData.Double;
+    case TPropValue::KString: return a.Str() == b.Str();
+    default: return true;
+  }
 }
 
 bool FindPropIndex(std::u16string_view propWord, PropIndices& propIndex) {
@@ -112,9 +116,29 @@ bool ParseReal(std::u16string_view s, bool allowExponent, double& value) {
   return true;
 }
 
+// The units a length or font size may end in, in the order of kUnitNames; UnitNone when
+// there is no unit, UnitOther for any other text.
+enum TUnit : signed char {
+  UnitNone, UnitPx, UnitPercent, UnitEm, UnitEx, UnitRem, UnitPt, UnitIn, UnitCm, UnitMm, UnitPc,
+  UnitSmaller, UnitLarger, UnitXXSmall, UnitXSmall, UnitSmall, UnitMedium, UnitLarge, UnitXLarge, UnitXXLarge,
+  UnitOther,
+};
+constexpr std::u16string_view kUnitNames[] = {
+    u"",        u"px",      u"%",        u"em",    u"ex",     u"rem",   u"pt",      u"in",      u"cm",    u"mm",
+    u"pc",      u"smaller", u"larger",   u"xx-small", u"x-small", u"small", u"medium", u"large", u"x-large",
+    u"xx-large",
+};
+static_assert(std::size(kUnitNames) == UnitOther);
+
+TUnit UnitOf(std::u16string_view unit) {
+  for (std::size_t i = 0; i < std::size(kUnitNames); ++i)
+    if (unit == kUnitNames[i]) return static_cast<TUnit>(i);
+  return UnitOther;
+}
+
 struct TNumberAndUnit {
   double Number = 0;
-  std::u16string_view Unit;
+  TUnit Unit = UnitNone;
 };
 
 // The leading decimal number of a length and its unit. An "e" ends the number, so "2em" is
@@ -136,8 +160,74 @@ TNumberAndUnit SplitNumber(std::u16string_view str) {
     end = 0;
     r.Number = 0;
   }
-  r.Unit = Trim16(str.substr(end));
+  r.Unit = UnitOf(Trim16(str.substr(end)));
   return r;
+}
+
+// As SplitNumber, read once per shared text and remembered with it.
+TNumberAndUnit SplitNumber(const TPropText& text) {
+  if (text.Unit < 0) {
+    const TNumberAndUnit r = SplitNumber(std::u16string_view(text.Text));
+    text.Number = r.Number;
+    text.Unit = r.Unit;
+  }
+  return {text.Number, static_cast<TUnit>(text.Unit)};
+}
+
+int LengthInPixels(const TDocContext& context, TNumberAndUnit length, bool relative, int base, int emSize,
+                   int exSize, int deflt) {
+  const double n = length.Number;
+  auto Ppi = [&context] { return double(context.PixelsPerInch()); };
+  double v;
+  switch (length.Unit) {
+    case UnitNone: v = relative ? n * base : n; break;
+    case UnitPx: v = n; break;
+    case UnitPercent: v = n * base / 100; break;
+    case UnitEm: v = n * emSize; break;
+    case UnitEx: v = n * exSize; break;
+    case UnitRem: v = n * context.DefPointSize * Ppi() / 72; break;  // the document's own font size
+    case UnitPt: v = n * Ppi() / 72; break;
+    case UnitIn: v = n * Ppi(); break;
+    case UnitCm: v = n * Ppi() / 2.54; break;
+    case UnitMm: v = n * Ppi() / 25.4; break;
+    case UnitPc: v = n * Ppi() / 6; break;
+    default: return deflt;
+  }
+  return RoundToInt32(v);
+}
+
+double FontSizeInPoints(const TDocContext& context, TNumberAndUnit size, double oldSize) {
+  const double n = size.Number;
+  auto Ppi = [&context] { return double(context.PixelsPerInch()); };
+  const double DefPointSize = context.DefPointSize;
+  switch (size.Unit) {
+    case UnitNone: case UnitPx: return 72 * n / Ppi();
+    case UnitPt: return n;
+    case UnitEm: return oldSize * n;
+    case UnitEx: return oldSize * n / 2;
+    case UnitRem: return DefPointSize * n;
+    case UnitPercent: return oldSize * n / 100;
+    case UnitIn: return n * 72;
+    case UnitCm: return n * 72 / 2.54;
+    case UnitMm: return n * 72 / 25.4;
+    case UnitPc: return n * 12;
+    case UnitSmaller: return oldSize * 0.75;
+    case UnitLarger: return oldSize * 1.25;
+    case UnitXXSmall: return DefPointSize / 1.5;
+    case UnitXSmall: return DefPointSize / 1.2;
+    case UnitSmall: return DefPointSize;
+    case UnitMedium: return DefPointSize * 1.2;
+    case UnitLarge: return DefPointSize * 1.5;
+    case UnitXLarge: return DefPointSize * 2;
+    case UnitXXLarge: return DefPointSize * 3;
+    default: return DefPointSize;
+  }
+}
+
+// A negative size is no size (oldSize holds); sizes above MaxFontPointSize are cut to it.
+double ClampedFontSize(double size, double oldSize) {
+  if (!(size >= 0)) return std::clamp(oldSize, 0.0, MaxFontPointSize);  // also NaN
+  return std::min(size, MaxFontPointSize);
 }
 
 }  // namespace
@@ -146,63 +236,21 @@ bool ReadReal(std::u16string_view s, double& value) { return ParseReal(s, true, 
 
 int LengthConv(const TDocContext& context, std::u16string_view str, bool relative, int base, int emSize, int exSize,
                int deflt) {
-  auto [n, unit] = SplitNumber(str);
-  auto Ppi = [&context] { return double(context.PixelsPerInch()); };
-  double v;
-  if (unit.empty()) v = relative ? n * base : n;
-  else if (unit == u"px") v = n;
-  else if (unit == u"%") v = n * base / 100;
-  else if (unit == u"em") v = n * emSize;
-  else if (unit == u"ex") v = n * exSize;
-  else if (unit == u"rem") v = n * context.DefPointSize * Ppi() / 72;  // the document's own font size
-  else if (unit == u"pt") v = n * Ppi() / 72;
-  else if (unit == u"in") v = n * Ppi();
-  else if (unit == u"cm") v = n * Ppi() / 2.54;
-  else if (unit == u"mm") v = n * Ppi() / 25.4;
-  else if (unit == u"pc") v = n * Ppi() / 6;
-  else return deflt;
-  return RoundToInt32(v);
+  return LengthInPixels(context, SplitNumber(str), relative, base, emSize, exSize, deflt);
 }
 
-namespace {
-double FontSizeInPoints(const TDocContext& context, std::u16string_view str, double oldSize);
-}  // namespace
+int LengthConv(const TDocContext& context, const TPropText& text, bool relative, int base, int emSize, int exSize,
+               int deflt) {
+  return LengthInPixels(context, SplitNumber(text), relative, base, emSize, exSize, deflt);
+}
 
 double FontSizeConv(const TDocContext& context, std::u16string_view str, double oldSize) {
-  const double size = FontSizeInPoints(context, str, oldSize);
-  if (!(size >= 0)) return std::clamp(oldSize, 0.0, MaxFontPointSize);  // also NaN
-  return std::min(size, MaxFontPointSize);
+  return ClampedFontSize(FontSizeInPoints(context, SplitNumber(str), oldSize), oldSize);
 }
 
-namespace {
-
-double FontSizeInPoints(const TDocContext& context, std::u16string_view str, double oldSize) {
-  auto [n, unit] = SplitNumber(str);
-  auto Ppi = [&context] { return double(context.PixelsPerInch()); };
-  const double DefPointSize = context.DefPointSize;
-  if (unit.empty() || unit == u"px") return 72 * n / Ppi();
-  if (unit == u"pt") return n;
-  if (unit == u"em") return oldSize * n;
-  if (unit == u"ex") return oldSize * n / 2;
-  if (unit == u"rem") return DefPointSize * n;
-  if (unit == u"%") return oldSize * n / 100;
-  if (unit == u"in") return n * 72;
-  if (unit == u"cm") return n * 72 / 2.54;
-  if (unit == u"mm") return n * 72 / 25.4;
-  if (unit == u"pc") return n * 12;
-  if (unit == u"smaller") return oldSize * 0.75;
-  if (unit == u"larger") return oldSize * 1.25;
-  if (unit == u"xx-small") return DefPointSize / 1.5;
-  if (unit == u"x-small") return DefPointSize / 1.2;
-  if (unit == u"small") return DefPointSize;
-  if (unit == u"medium") return DefPointSize * 1.2;
-  if (unit == u"large") return DefPointSize * 1.5;
-  if (unit == u"x-large") return DefPointSize * 2;
-  if (unit == u"xx-large") return DefPointSize * 3;
-  return DefPointSize;
+double FontSizeConv(const TDocContext& context, const TPropText& text, double oldSize) {
+  return ClampedFontSize(FontSizeInPoints(context, SplitNumber(text), oldSize), oldSize);
 }
-
-}  // namespace
 
 namespace {
 

@@ -19,6 +19,9 @@ namespace engine {
 // Relative); an unknown unit gives Default. Rounded halves to even, clamped to 32 bits.
 int LengthConv(const TDocContext& context, std::u16string_view str, bool relative, int base, int emSize, int exSize,
                int deflt);
+// As above for a property's text, which keeps what it was read as for the next call.
+int LengthConv(const TDocContext& context, const TPropText& text, bool relative, int base, int emSize, int exSize,
+               int deflt);
 
 // The largest font size in points (10000 pixels at 96 per inch): a line of such text and a
 // few of them together stay far inside 32-bit lengths.
@@ -27,6 +30,8 @@ inline constexpr double MaxFontPointSize = 7500;
 // A font size in points; oldSize is the parent's size in points. A negative size is no size
 // (oldSize holds); sizes above MaxFontPointSize are cut to it.
 double FontSizeConv(const TDocContext& context, std::u16string_view str, double oldSize);
+// As above for a property's text, which keeps what it was read as for the next call.
+double FontSizeConv(const TDocContext& context, const TPropText& text, double oldSize);
 
 // A colour from a name, "#rgb", "#rrggbb", "rrggbb" (when needPound is false) or
 // "rgb(r, g, b)" with numbers or percentages. False when str is not a colour. Colours read

@@ -225,7 +225,7 @@ void TProperties::GetSingleFontInfo(ThtFontInfo& font) const {
   const TPropValue& size = Props[FontSize];
   const double defPointSize = FContext->DefPointSize;
   font.iSize = size.IsNumber()   ? size.Number()
-               : size.IsString() ? FontSizeConv(*FContext, size.Str(), defPointSize)
+               : size.IsString() ? FontSizeConv(*FContext, *size.Text(), defPointSize)
                                  : defPointSize;
   font.iCharset = Charset;
   font.iCharExtra = Props[LetterSpacing];
@@ -241,7 +241,7 @@ const TMyFont& TProperties::Font() {
     GetSingleFontInfo(fi);
     // A character height in pixels; kept off the one 32-bit value that cannot be negated.
     int height = std::max(RoundToInt32(-(fi.iSize * FContext->PixelsPerInch() / 72)), -2147483647);
-    TFontSpec request{fi.iName, height, fi.iStyle, DEFAULT_CHARSET};
+    TFontSpec request{std::move(fi.iName), height, fi.iStyle, DEFAULT_CHARSET};
     auto font = std::make_unique<TMyFont>(*FContext, request);
     // Read with the default character set first, so that a symbol font keeps its own.
     if (font->tmCharset != SYMBOL_CHARSET && fi.iCharset != DEFAULT_CHARSET) {
@@ -255,7 +255,7 @@ const TMyFont& TProperties::Font() {
     font->BGColor = fi.iBgColor;
     if (fi.iCharExtra.IsInt()) font->CharExtra = fi.iCharExtra.Int();
     else if (fi.iCharExtra.IsString() && fi.iCharExtra.Str() != u"normal")
-      font->CharExtra = LengthConv(*FContext, fi.iCharExtra.Str(), false, EmSize, EmSize, ExSize, 0);
+      font->CharExtra = LengthConv(*FContext, *fi.iCharExtra.Text(), false, EmSize, EmSize, ExSize, 0);
     else font->CharExtra = 0;
     TheFont = std::move(font);
   }

@@ -238,14 +238,25 @@ void TProperties::CombineX(const TStyleList* styles, const TElement& e, const TP
       TStyleList::TMatch found;
       CollectSimple(*styles, e.Tag, e.Class, e.ID, e.Pseudo, found.Simple);
       CollectContextual(*styles, e.Tag, e.Class, e.ID, e.Pseudo, found.Contextual);
+      std::array<const TPropValue*, PropCount> last{};
+      for (const TRuleProps* rule : found.Simple) rule->ForEachValue([&last](int i, const TPropValue& v) { last[i] = &v; });
+      for (int i = 0; i < PropCount; ++i)
+        if (last[i]) found.SimpleValues.emplace_back(i, *last[i]);
       match = &styles->AddMatch(std::move(identity), std::move(found));
     }
-    for (const TRuleProps* rule : match->Simple) Merge(*rule);
+    if (InLink) {
+      for (const TRuleProps* rule : match->Simple) Merge(*rule);
+    } else {
+      for (const auto& [i, v] : match->SimpleValues) {
+        Props.V[i] = v;
+        Originals[i] = true;
+      }
+    }
     // Contextual rules come after every simple one and override them.
     for (std::span<const TContextualRules::TRule> group : match->Contextual) MergeContextual(group, e);
   }
   if (aProp) Merge(*aProp);
-  if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(*FContext, Props[FontSize].Str(), oldSize);
+  if (Props[FontSize].IsString()) Props[FontSize] = FontSizeConv(*FContext, *Props[FontSize].Text(), oldSize);
 }
 
 // Merges the rules of one subject that fit the element, in the order they apply. The scan

@@ -153,7 +153,7 @@ int TProperties::GetLineHeight(int newHeight) const {
   if (!v.IsString()) return -1;
   double factor = 0;
   const int height = ReadReal(Trim16(v.Str()), factor) ? RoundToInt32(factor * newHeight)
-                                                        : LengthConv(*FContext, v.Str(), true, EmSize, EmSize, ExSize, -1);
+                                                        : LengthConv(*FContext, *v.Text(), true, EmSize, EmSize, ExSize, -1);
   return height < 0 ? -1 : std::min(height, MaxLineHeight);
 }
 
@@ -163,9 +163,9 @@ int TProperties::GetTextIndent(bool& pc) const {
   if (!v.IsString()) return 0;
   if (v.Str().find(u'%') != std::u16string::npos) {
     pc = true;
-    return LengthConv(*FContext, v.Str(), true, 100, 0, 0, 0);
+    return LengthConv(*FContext, *v.Text(), true, 100, 0, 0, 0);
   }
-  return LengthConv(*FContext, v.Str(), false, 0, EmSize, ExSize, 0);
+  return LengthConv(*FContext, *v.Text(), false, 0, EmSize, ExSize, 0);
 }
 
 TextTransformType TProperties::GetTextTransform() const {

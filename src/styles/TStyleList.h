@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -92,6 +93,10 @@ class TStyleList : public TStyleRuleSink {
   struct TMatch {
     std::vector<const TRuleProps*> Simple;
     std::vector<std::span<const TContextualRules::TRule>> Contextual;
+    // What merging the simple rules one after another leaves: the last value of each slot
+    // they set, in property order. NB: a set inside a link merges them one by one instead,
+    // since its link fonts follow every value in turn.
+    std::vector<std::pair<int, TPropValue>> SimpleValues;
   };
   // The match remembered under identity (a text that tells identities apart), or none.
   const TMatch* FindMatch(std::u16string_view identity) const;

@@ -78,6 +78,30 @@ TEST_F(StackTest, IdRulesOverrideClassRulesOverrideTagRules) {
   EXPECT_EQ(ColorOf(Push(u"p", u"c", u"x", u"", &style)), kYellow);  // the STYLE attribute wins
 }
 
+// Of several simple rules that set one slot the last in matching order wins, and every slot a
+// rule sets is the element's own: alike outside a link and inside one, where each value also
+// reaches the link fonts in turn.
+TEST_F(StackTest, SimpleRulesLeaveTheLastValueOfEachSlot) {
+  Rule(u"span", {{u"color", u"red"}, {u"font-weight", u"bold"}, {u"margin-left", u"1px"}});
+  Rule(u"span", {{u"font-weight", u"normal"}});
+  Rule(u".c", {{u"color", u"green"}, {u"margin-left", u"2px"}, {u"text-align", u"center"}});
+  Rule(u"#x", {{u"color", u"blue"}});
+  TRuleProps expected;
+  for (const Decl& d : {Decl{u"font-weight", u"normal"}, Decl{u"margin-left", u"2px"}, Decl{u"text-align", u"center"}})
+    expected.AddPropertyByName(Context, d.prop, d.value);
+  for (bool inLink : {false, true}) {
+    SCOPED_TRACE(inLink);
+    if (inLink) Push(u"a", u"", u"", u"link");
+    TProperties& p = Push(u"span", u"c", u"x");
+    EXPECT_EQ(p.InLink, inLink);
+    EXPECT_EQ(ColorOf(p), kBlue);
+    for (PropIndices i : {FontWeight, MarginLeft, TextAlign}) EXPECT_EQ(p.Props[i], expected[i]) << Ord(i);
+    for (PropIndices i : {Color, FontWeight, MarginLeft, TextAlign, ZIndex}) EXPECT_TRUE(p.Originals[Ord(i)]) << Ord(i);
+    EXPECT_FALSE(p.Originals[Ord(FontSize)]);
+    EXPECT_FALSE(p.Originals[Ord(MarginRight)]);
+  }
+}
+
 TEST_F(StackTest, SeveralClassesMergeOneByOneThenTogether) {
   Rule(u".big", {{u"font-weight", u"bold"}});
   Rule(u".note", {{u"color", u"red"}});

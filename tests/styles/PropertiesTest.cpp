@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/fake/FakeFontSystem.h"
 #include "styles/StyleUtils.h"
 #include "styles/TProperties.h"
@@ -22,6 +24,44 @@ TEST(TProperties, CreatedState) {
   EXPECT_EQ(a.FontBG, clNone);
   EXPECT_EQ(b.ID, a.ID + 1);
   EXPECT_EQ(a.FIArray, nullptr);
+}
+
+// Values share their text: a copy keeps it after the value it came from is gone or holds
+// something else, and assigning a value to itself or over its own text keeps the text.
+TEST(TPropValue, SharedTextOutlivesEachHolder) {
+  auto value = std::make_unique<TPropValue>(u"12px");
+  TPropValue copy(*value);
+  TPropValue assigned = 3;
+  assigned = *value;
+  value.reset();
+  EXPECT_TRUE(copy.Is(u"12px"));
+  EXPECT_EQ(assigned, copy);
+  EXPECT_EQ(copy.Text(), assigned.Text());  // one text, not two
+
+  TPropValue& alias = copy;
+  copy = alias;
+  EXPECT_TRUE(copy.Is(u"12px"));
+  assigned = copy;  // already the same text
+  copy = TPropValue(2.5);
+  EXPECT_TRUE(assigned.Is(u"12px"));
+  EXPECT_EQ(copy, TPropValue(2.5));
+
+  TPropValue moved(std::move(assigned));
+  EXPECT_TRUE(moved.Is(u"12px"));
+  moved = TPropValue(u"bold");
+  EXPECT_TRUE(moved.Is(u"bold"));
+  struct Case { const char* name; TPropValue a, b; bool equal; };
+  const Case cases[] = {
+      {"same text, two copies", TPropValue(u"x"), TPropValue(u"x"), true},
+      {"other text", TPropValue(u"x"), TPropValue(u"y"), false},
+      {"integer and double of one number", TPropValue(2), TPropValue(2.0), false},
+      {"empty and empty text", TPropValue(), TPropValue(u""), false},
+      {"two empties", TPropValue(), TPropValue(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.a == c.b, c.equal);
+  }
 }
 
 TEST(TProperties, PropertyNamesAndIndices) {

@@ -55,7 +55,32 @@ TEST(LengthConv, EveryUnitAndItsBase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LengthConv(context, c.str, c.relative, c.base, c.em, c.ex, c.deflt), c.px);
+    // A property's text is read on first use and remembered: both readings are the text's.
+    const TPropValue held(c.str);
+    for (int reading = 1; reading <= 2; ++reading)
+      EXPECT_EQ(LengthConv(context, *held.Text(), c.relative, c.base, c.em, c.ex, c.deflt), c.px) << reading;
   }
+}
+
+// What a property's text remembers is its number and unit, not the pixels of one call: the
+// next element, with its own base, em size and screen, gets its own length.
+TEST(LengthConv, RememberedTextFollowsEachCall) {
+  TFakeDocContext context;
+  const TPropValue percent(u"50%"), em(u"2em"), inch(u"1in"), medium(u"medium");
+  EXPECT_EQ(LengthConv(context, *percent.Text(), false, 300, 16, 8, -1), 150);
+  EXPECT_EQ(LengthConv(context, *percent.Text(), false, 100, 16, 8, -1), 50);
+  EXPECT_EQ(LengthConv(context, *em.Text(), false, 0, 16, 8, -1), 32);
+  EXPECT_EQ(LengthConv(context, *em.Text(), false, 0, 10, 5, -1), 20);
+  EXPECT_EQ(LengthConv(context, *inch.Text(), false, 0, 0, 0, 0), 96);
+  TFakeDocContext other;
+  other.Fonts.Ppi = 120;
+  EXPECT_EQ(LengthConv(other, *inch.Text(), false, 0, 0, 0, 0), 120);
+  // A keyword read as a length first is still a font size keyword.
+  context.DefPointSize = 12;
+  EXPECT_EQ(LengthConv(context, *medium.Text(), false, 0, 16, 8, -7), -7);
+  EXPECT_NEAR(FontSizeConv(context, *medium.Text(), 30), 14.4, 1e-9);
+  EXPECT_NEAR(FontSizeConv(context, *em.Text(), 10), 20, 1e-9);
+  EXPECT_NEAR(FontSizeConv(context, *em.Text(), 7), 14, 1e-9);
 }
 
 TEST(LengthConv, FollowsThePixelsPerInch) {
@@ -97,6 +122,9 @@ TEST(FontSizeConv, UnitsAndKeywords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_NEAR(FontSizeConv(context, c.str, c.old), c.points, 1e-9);
+    const TPropValue held(c.str);
+    for (int reading = 1; reading <= 2; ++reading)
+      EXPECT_NEAR(FontSizeConv(context, *held.Text(), c.old), c.points, 1e-9) << reading;
   }
   context.DefPointSize = 10;
   EXPECT_NEAR(FontSizeConv(context, u"x-large", 12), 20, 1e-9);

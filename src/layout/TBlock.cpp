@@ -180,9 +180,13 @@ void TBlock::CollapseMargins() {
   }
   if (FloatLR != ANone || OwnerCell == nullptr) return;
   TSectionBase* prev = nullptr;
+  TBlock* prevBlock = nullptr;  // prev when it is a block
   for (int i = OwnerCell->Count() - 1; i >= 0 && prev == nullptr; --i) {
     auto* block = dynamic_cast<TBlock*>(OwnerCell->Items(i));
-    if (block == nullptr || block->Positioning != posAbsolute) prev = OwnerCell->Items(i);
+    if (block == nullptr || block->Positioning != posAbsolute) {
+      prev = OwnerCell->Items(i);
+      prevBlock = block;
+    }
   }
   if (prev == nullptr) {
     if (topAuto) top = 0;
@@ -191,9 +195,12 @@ void TBlock::CollapseMargins() {
       top = std::max(0, top - OwnerCell->Owner->MargArray[P::MarginTop]);
     return;
   }
-  if (auto* block = dynamic_cast<TBlock*>(prev)) {
-    bool tableShell = dynamic_cast<TTableBlock*>(block) != nullptr || dynamic_cast<TTableAndCaptionBlock*>(block) != nullptr;
-    if (tableShell && block->FloatLR != ANone && topAuto) {
+  if (TBlock* block = prevBlock) {
+    // NB: the kind of block is asked last: a cast per block created adds up in a long list.
+    const auto tableShell = [block] {
+      return dynamic_cast<TTableBlock*>(block) != nullptr || dynamic_cast<TTableAndCaptionBlock*>(block) != nullptr;
+    };
+    if (block->FloatLR != ANone && topAuto && tableShell()) {
       top = 0;
       return;
     }

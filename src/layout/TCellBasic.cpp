@@ -1,6 +1,7 @@
 #include "layout/TCellBasic.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "layout/IndentManager.h"
 #include "layout/LayoutTypes.h"
@@ -24,6 +25,23 @@ bool IsAbsoluteBlock(const TSectionBase* Item) {
 // closing an empty ordinary section changes nothing, and a closed preformatted section is
 // never empty.
 bool IsOpen(const TSection& S) { return !S.XP.empty() || S.BuffS.empty(); }
+
+// Item as a text section, or null. The commonest kinds of item are known by their exact type
+// first: a cast searches the class tree, and a long document adds tens of thousands of items.
+TSection* AsSection(TSectionBase* Item) {
+  const std::type_info& type = typeid(*Item);
+  if (type == typeid(TSection) || type == typeid(TPreFormated)) return static_cast<TSection*>(Item);
+  if (type == typeid(TBlock) || type == typeid(TBlockLI)) return nullptr;
+  return dynamic_cast<TSection*>(Item);
+}
+
+// Item as a block, or null; the same way.
+TBlock* AsBlock(TSectionBase* Item) {
+  const std::type_info& type = typeid(*Item);
+  if (type == typeid(TBlock) || type == typeid(TBlockLI)) return static_cast<TBlock*>(Item);
+  if (type == typeid(TSection) || type == typeid(TPreFormated)) return nullptr;
+  return dynamic_cast<TBlock*>(Item);
+}
 
 // The items of Cell that may reach document Y (see TSectionList::ItemsAtY); all of them in a
 // list without a document.
@@ -55,10 +73,10 @@ void TCellBasic::Clear() { FItems.clear(); }
 
 void TCellBasic::Add(std::unique_ptr<TSectionBase> Sect, int TagIndex) {
   if (!Sect) return;
-  if (auto* section = dynamic_cast<TSection*>(Sect.get())) {
+  if (TSection* section = AsSection(Sect.get())) {
     if (IsOpen(*section)) section->ProcessText(TagIndex);
-    bool keep = dynamic_cast<TPreFormated*>(section) != nullptr || !section->BuffS.empty() || section->AnchorName ||
-                section->ClearAttr != ClearAttrType::clrNone;
+    bool keep = !section->BuffS.empty() || section->AnchorName || section->ClearAttr != ClearAttrType::clrNone ||
+                dynamic_cast<TPreFormated*>(section) != nullptr;
     if (!keep) {
       // Its links and ids must not outlive it.
       section->CheckFree();
@@ -71,10 +89,9 @@ void TCellBasic::Add(std::unique_ptr<TSectionBase> Sect, int TagIndex) {
 
 bool TCellBasic::CheckLastBottomMargin() {
   for (int i = Count() - 1; i >= 0; --i) {
-    TSectionBase* item = Items(i);
-    if (IsAbsoluteBlock(item)) continue;
-    auto* block = dynamic_cast<TBlock*>(item);
+    TBlock* block = AsBlock(Items(i));
     if (!block) return false;
+    if (block->Positioning == PositionType::posAbsolute) continue;
     if (block->BottomAuto) {
       block->MargArray[PropIndices::MarginBottom] = 0;
       return true;

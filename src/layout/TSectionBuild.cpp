@@ -3,6 +3,7 @@
 // text with a space).
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "layout/TFormControlObj.h"
 #include "layout/TSection.h"
@@ -31,6 +32,30 @@ JustifyType JustifyOf(const TProperties& Prop) {
   if (v.Is(u"center")) return JustifyType::Centered;
   if (v.Is(u"justify")) return JustifyType::FullJustify;
   return JustifyType::Left;
+}
+
+// A zeroed buffer of n values for one call, kept for the next; a buffer a long paragraph made
+// large is given back afterwards.
+template <class T>
+struct TScratch {
+  TScratch(std::vector<T>& buffer, std::size_t n) : Buffer(buffer) { Buffer.assign(n, T{}); }
+  ~TScratch() {
+    constexpr std::size_t KeepBytes = 64 * 1024;
+    if (Buffer.capacity() * sizeof(T) > KeepBytes) std::vector<T>().swap(Buffer);
+  }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  std::vector<T>& Buffer;
+};
+
+std::vector<unsigned char>& GoneScratch() {
+  static thread_local std::vector<unsigned char> buffer;
+  return buffer;
+}
+
+std::vector<int>& RemovedScratch() {
+  static thread_local std::vector<int> buffer;
+  return buffer;
 }
 
 std::string Lower(std::string s) {
@@ -95,7 +120,14 @@ std::unique_ptr<TSectionBase> TPreFormated::CreateCopy(TSectionList* AMasterList
   return std::make_unique<TPreFormated>(AMasterList, *this);
 }
 
-bool TSection::IsPreformatted() const { return dynamic_cast<const TPreFormated*>(this) != nullptr; }
+// NB: asked for every piece of text added; the exact types answer without searching the class
+// tree, the cast serves any other kind.
+bool TSection::IsPreformatted() const {
+  const std::type_info& type = typeid(*this);
+  if (type == typeid(TPreFormated)) return true;
+  if (type == typeid(TSection)) return false;
+  return dynamic_cast<const TPreFormated*>(this) != nullptr;
+}
 
 void TSection::CheckFree() {
   TSectionList* doc = ParentSectionList;
@@ -318,7 +350,8 @@ TFormControlObj* TSection::ControlAt(int Posn) const {
 // move exactly as they would one removal at a time.
 void TSection::RemoveMarked(const std::vector<unsigned char>& Gone, int First) {
   if (First >= Len) return;
-  std::vector<int> removedBefore(static_cast<std::size_t>(Len) + 1, 0);
+  TScratch<int> scratch(RemovedScratch(), static_cast<std::size_t>(Len) + 1);
+  std::vector<int>& removedBefore = scratch.Buffer;
   const bool positions = XP.size() >= static_cast<std::size_t>(Len);
   int removed = 0, w = First;
   for (int i = First; i < Len; ++i) {
@@ -348,7 +381,10 @@ void TSection::RemoveMarked(const std::vector<unsigned char>& Gone, int First) {
 // The cleaning runs in steps, each on the text as the steps before it left it: a step walks
 // only the characters not yet marked, and what all steps marked goes at the end, together.
 void TSection::ProcessText(int TagIndex) {
-  std::vector<unsigned char> gone(static_cast<std::size_t>(Len), 0);
+  // One mark per character, in a buffer kept from section to section: a document closes
+  // thousands of sections, most of them short.
+  TScratch<unsigned char> scratch(GoneScratch(), static_cast<std::size_t>(Len));
+  std::vector<unsigned char>& gone = scratch.Buffer;
   int first = Len;  // the first character marked
   const auto mark = [&](int i) {
     gone[i] = 1;

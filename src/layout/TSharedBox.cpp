@@ -31,9 +31,9 @@ TPropValue& TSharedBox::Edit(PropIndices i) {
   return const_cast<TVMarginArray&>(*FValues)[i];
 }
 
-std::size_t TBoxValuePool::THash::operator()(const std::shared_ptr<const TVMarginArray>& v) const {
+std::size_t TBoxValuePool::THash::operator()(const TVMarginArray& v) const {
   std::size_t h = 0;
-  for (const TPropValue& value : v->A) {
+  for (const TPropValue& value : v.A) {
     std::size_t x = 0;
     if (value.IsInt()) x = std::hash<int>()(value.Int()) * 3 + 1;
     else if (value.IsDouble()) x = std::hash<double>()(value.Number()) * 3 + 2;
@@ -43,14 +43,10 @@ std::size_t TBoxValuePool::THash::operator()(const std::shared_ptr<const TVMargi
   return h;
 }
 
-bool TBoxValuePool::TEqual::operator()(const std::shared_ptr<const TVMarginArray>& a,
-                                       const std::shared_ptr<const TVMarginArray>& b) const {
-  return a->A == b->A;
-}
-
 TSharedBox TBoxValuePool::Share(const TVMarginArray& values) {
-  auto candidate = std::make_shared<const TVMarginArray>(values);
-  return TSharedBox(*FValues.insert(std::move(candidate)).first);
+  // Most blocks repeat a box already seen: those are found without making a copy first.
+  if (auto found = FValues.find(values); found != FValues.end()) return TSharedBox(*found);
+  return TSharedBox(*FValues.insert(std::make_shared<const TVMarginArray>(values)).first);
 }
 
 }  // namespace engine

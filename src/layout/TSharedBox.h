@@ -41,11 +41,19 @@ class TBoxValuePool {
   void Clear() { FValues.clear(); }
 
  private:
+  // Both take the values themselves too, so that a request finds its equal without a copy.
   struct THash {
-    std::size_t operator()(const std::shared_ptr<const TVMarginArray>& v) const;
+    using is_transparent = void;
+    std::size_t operator()(const TVMarginArray& v) const;
+    std::size_t operator()(const std::shared_ptr<const TVMarginArray>& v) const { return (*this)(*v); }
   };
   struct TEqual {
-    bool operator()(const std::shared_ptr<const TVMarginArray>& a, const std::shared_ptr<const TVMarginArray>& b) const;
+    using is_transparent = void;
+    bool operator()(const TVMarginArray& a, const std::shared_ptr<const TVMarginArray>& b) const { return a.A == b->A; }
+    bool operator()(const std::shared_ptr<const TVMarginArray>& a, const TVMarginArray& b) const { return a->A == b.A; }
+    bool operator()(const std::shared_ptr<const TVMarginArray>& a, const std::shared_ptr<const TVMarginArray>& b) const {
+      return a->A == b->A;
+    }
   };
   std::unordered_set<std::shared_ptr<const TVMarginArray>, THash, TEqual> FValues;
 };

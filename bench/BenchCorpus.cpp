@@ -8,6 +8,8 @@
 //   mid      a screen from the middle of the resized document painted
 //   hover    the mouse at 100 points of that screen: the link, the object and the text position
 //            under each, as the viewer asks on a mouse move
+//   scroll   20 scrolls down from that screen, 48 pixels each, each screen painted (what the
+//            viewer does for a scroll bar's moves, form controls apart: they are not shown)
 // Each file runs in a child process of its own, so that its peak resident memory is its own.
 // Milliseconds of processor time, medians of K runs after one warm-up run. "total" is build + layout (what
 // the other engines' figures measure); "ratio" is total over the fastest of them, whose
@@ -63,8 +65,8 @@ const std::map<std::string, double> kFastest = {
     {"css_heavy", 72},  {"forms", 23},      {"dashboard", 55},
 };
 
-enum Stage { Read, Build, Layout, Paint, Resize, Mid, Hover, StageCount };
-const char* const kStageNames[StageCount] = {"read", "build", "layout", "paint", "resize", "mid", "hover"};
+enum Stage { Read, Build, Layout, Paint, Resize, Mid, Hover, Scroll, StageCount };
+const char* const kStageNames[StageCount] = {"read", "build", "layout", "paint", "resize", "mid", "hover", "scroll"};
 
 struct TOptions {
   int Repeat = 5;
@@ -158,6 +160,11 @@ bool RunOnce(tool::TScreen& screen, const std::string& file, int width, double (
       doc.Document.FindCursor(measure, x, y, xr, yr, caretHt, inText);
     }
   ms[Hover] = Since(start);
+
+  const int midY = doc.Document.YOff;
+  start = Clock::now();
+  for (int i = 1; i <= 20; ++i) paintScreen(middleScreen, std::min(midY + 48 * i, std::max(height - screenHeight, 0)));
+  ms[Scroll] = Since(start);
   return true;
 }
 

@@ -43,6 +43,17 @@ TBlock* AsBlock(TSectionBase* Item) {
   return dynamic_cast<TBlock*>(Item);
 }
 
+// The items of Cell that may reach document Y (see TSectionList::ItemsAtY); all of them in a
+// list without a document.
+void ItemsAtY(const TCellBasic& Cell, int Y, int& First, int& Last) {
+  if (Cell.MasterList) {
+    Cell.MasterList->ItemsAtY(Cell, Y, First, Last);
+  } else {
+    First = 0;
+    Last = Cell.Count();
+  }
+}
+
 }  // namespace
 
 TCellBasic::TCellBasic(TSectionList* Master, std::u16string AOwnersTag)
@@ -143,9 +154,14 @@ int TCellBasic::Draw(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int X, 
   return result;
 }
 
+// The three hit tests ask, in order, the items that reach the point's Y; in a long list only
+// those near Y are looked at.
 GuResultType TCellBasic::GetURL(TCanvas& Canvas, int X, int Y, std::unique_ptr<TUrlTarget>& UrlTarg,
                                 TFormControlObj*& FormControl, std::string& ATitle) {
-  for (const auto& item : FItems) {
+  int first = 0, last = 0;
+  ItemsAtY(*this, Y, first, last);
+  for (int i = first; i < last; ++i) {
+    TSectionBase* item = Items(i);
     if (item->DrawTop <= Y && Y < item->DrawBot) {
       GuResultType r = item->GetURL(Canvas, X, Y, UrlTarg, FormControl, ATitle);
       if (r != 0) return r;
@@ -155,13 +171,20 @@ GuResultType TCellBasic::GetURL(TCanvas& Canvas, int X, int Y, std::unique_ptr<T
 }
 
 bool TCellBasic::PtInObject(int X, int Y, TIDObject*& Obj, int& IX, int& IY) {
-  for (const auto& item : FItems)
+  int first = 0, last = 0;
+  ItemsAtY(*this, Y, first, last);
+  for (int i = first; i < last; ++i) {
+    TSectionBase* item = Items(i);
     if (item->DrawTop <= Y && Y < item->DrawBot && item->PtInObject(X, Y, Obj, IX, IY)) return true;
+  }
   return false;
 }
 
 int TCellBasic::FindCursor(TCanvas& Canvas, int X, int Y, int& XR, int& YR, int& CaretHt, bool& InText) {
-  for (const auto& item : FItems) {
+  int first = 0, last = 0;
+  ItemsAtY(*this, Y, first, last);
+  for (int i = first; i < last; ++i) {
+    TSectionBase* item = Items(i);
     if (item->DrawTop <= Y && Y < item->DrawBot) {
       int r = item->FindCursor(Canvas, X, Y, XR, YR, CaretHt, InText);
       if (r >= 0) return r;

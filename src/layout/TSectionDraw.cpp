@@ -295,7 +295,13 @@ int TSection::DrawObjectAt(TCanvas& Canvas, TDrawState& D, LineRec& LR, int Pos,
     // 6. A form control.
     TFormControlObj* c = ControlAt(Pos);
     if (!c) return CPx;
-    c->ShowIt = true;
+    if (!c->ShowIt) {
+      c->ShowIt = true;
+      // Its own document hides it again (a print copy draws the controls of the document it
+      // was copied from).
+      TSectionList* owner = c->MasterList ? c->MasterList : doc;
+      owner->ControlShown(c);
+    }
     int top = ControlTop(LR, Y, *c) - D.YOff;
     int x = CPx + c->HSpaceL;
     if (Paint) {

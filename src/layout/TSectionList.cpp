@@ -279,9 +279,13 @@ void TSectionList::Clear() {
   if (!IsCopy) Styles->Clear();
   TabOrderList.clear();
   TCellBasic::Clear();
+  FItemReach.clear();
   BoxValues.Clear();
   HtmlFormList.clear();
   FormControlList.clear();
+  FShownControls.clear();
+  FControlsToPark.clear();
+  FParkAllControls = true;
 }
 
 void TSectionList::ClearLists() {
@@ -541,7 +545,8 @@ int TSectionList::Draw(TCanvas& Canvas, const TRect& ARect, int ClipWidth, int X
   DrawList.DrawImages();
 
   if (YOffChange) {
-    AdjustFormControls();
+    if (FParkAllControls) AdjustFormControls();
+    else ParkHiddenControls();
     for (TPanelObj* panel : PanelList)
       if (!panel->ShowIt && panel->Panel) panel->Panel->Show(false);
     YOffChange = false;
@@ -557,21 +562,53 @@ void TSectionList::SetYOffset(int Y) {
 }
 
 void TSectionList::HideControls() {
+  // NB: every control's mark is cleared (a flag each, cheap); only the parking that follows
+  // the next paint is kept to the controls drawn before.
   for (const auto& form : HtmlFormList)
     for (int i = 0; i < form->ControlCount(); ++i) form->ControlAt(i)->ShowIt = false;
+  FControlsToPark.insert(FControlsToPark.end(), FShownControls.begin(), FShownControls.end());
+  FShownControls.clear();
+  if (FControlsToPark.size() > FormControlList.size()) {
+    // Hidden again and again without a paint in between: one walk over all is cheaper.
+    FControlsToPark.clear();
+    FParkAllControls = true;
+  }
   for (TPanelObj* panel : PanelList) panel->ShowIt = false;
 }
 
-void TSectionList::AdjustFormControls() {
-  if (IsCopy || FormControlList.empty() || !TheOwner || !TheOwner->IsShowing()) return;
-  for (TFormControlObj* control : FormControlList) {
-    if (control->ShowIt) continue;
-    if (TControl* c = control->GetControl()) {
-      // Off the panel but shown, so that tabbing still reaches it.
-      c->Show(true);
-      c->SetLeftTop(ParkedX, c->Top());
-    }
+void TSectionList::ControlShown(TFormControlObj* Control) { FShownControls.push_back(Control); }
+
+namespace {
+
+// Off the panel but shown, so that tabbing still reaches it.
+void Park(TFormControlObj& Control) {
+  if (TControl* c = Control.GetControl()) {
+    c->Show(true);
+    c->SetLeftTop(ParkedX, c->Top());
   }
+}
+
+}  // namespace
+
+void TSectionList::AdjustFormControls() {
+  if (IsCopy || FormControlList.empty() || !TheOwner || !TheOwner->IsShowing()) {
+    FParkAllControls = true;
+    return;
+  }
+  for (TFormControlObj* control : FormControlList)
+    if (!control->ShowIt) Park(*control);
+  FControlsToPark.clear();
+  FParkAllControls = false;
+}
+
+void TSectionList::ParkHiddenControls() {
+  if (IsCopy || FormControlList.empty() || !TheOwner || !TheOwner->IsShowing()) {
+    FParkAllControls = true;
+    return;
+  }
+  for (TFormControlObj* control : FControlsToPark)
+    if (!control->ShowIt) Park(*control);
+  FControlsToPark.clear();
 }
 
 // ---- The mouse ----
@@ -667,6 +704,33 @@ std::u16string TSectionList::GetTextByIndices(int I1, int I2) {
     if (GetChAtPos(i, ch, obj)) text.push_back(ch);
   }
   return text;
+}
+
+// ---- Hit tests of long content lists ----
+
+void TSectionList::ItemsAtY(const TCellBasic& Cell, int Y, int& First, int& Last) {
+  // Lists shorter than this are walked whole.
+  constexpr int BisectFrom = 32;
+  const int n = Cell.Count();
+  First = 0;
+  Last = n;
+  if (n < BisectFrom) return;
+  if (FItemReachCycle != CycleNumber) {
+    FItemReach.clear();
+    FItemReachCycle = CycleNumber;
+  }
+  TItemReach& reach = FItemReach[&Cell];
+  if (reach.BotUpTo.size() != static_cast<std::size_t>(n)) {
+    reach.BotUpTo.resize(n);
+    reach.TopFrom.resize(n);
+    int highestBot = INT_MIN, lowestTop = INT_MAX;
+    for (int i = 0; i < n; ++i) reach.BotUpTo[i] = highestBot = std::max(highestBot, Cell.Items(i)->DrawBot);
+    for (int i = n; i-- > 0;) reach.TopFrom[i] = lowestTop = std::min(lowestTop, Cell.Items(i)->DrawTop);
+  }
+  // An item before First has DrawBot <= Y; one from Last on has DrawTop > Y.
+  First = static_cast<int>(std::upper_bound(reach.BotUpTo.begin(), reach.BotUpTo.end(), Y) - reach.BotUpTo.begin());
+  Last = static_cast<int>(std::upper_bound(reach.TopFrom.begin(), reach.TopFrom.end(), Y) - reach.TopFrom.begin());
+  Last = std::max(Last, First);
 }
 
 // ---- The selection ----

@@ -253,6 +253,8 @@ class TSectionList : public TCell, public TReaderDocument, public TStyleListMast
   void SetYOffset(int Y);
   void HideControls();
   void AdjustFormControls();
+  // A paint has just set Control's ShowIt: it counts as shown until the next HideControls.
+  void ControlShown(TFormControlObj* Control);
   GuResultType GetURL(TCanvas& Canvas, int X, int Y, std::unique_ptr<TUrlTarget>& UrlTarg,
                       TFormControlObj*& FormControl, std::string& ATitle) override;
   void LButtonDown(bool Down);
@@ -278,6 +280,10 @@ class TSectionList : public TCell, public TReaderDocument, public TStyleListMast
   void ProcessInlines(int SIndex, TProperties& Prop, bool Start);
   // The text of the cursor positions [I1, I2) (links' text for their events).
   std::u16string GetTextByIndices(int I1, int I2);
+  // The items of Cell, a content list of this document, that may reach document Y: those
+  // outside [First, Last) end at or above Y or start below it. A hit test of a long list
+  // asks only these; the answer holds until the next layout.
+  void ItemsAtY(const TCellBasic& Cell, int Y, int& First, int& Last);
 
   // --- The tab order ---
   // Enters a form control object or a link's focus holder with a positive tab index.
@@ -305,6 +311,23 @@ class TSectionList : public TCell, public TReaderDocument, public TStyleListMast
   std::u16string FBackgroundKey;                // the name the background was requested with
   bool FBackgroundCounted = false;              // the request counted a use in the cache
   bool FLButtonDown = false;                    // the left button is down over the document
+  // What ItemsAtY bisects, per long content list: the highest DrawBot of items 0..i and the
+  // lowest DrawTop of items i.. (floats and positioned blocks keep either from being sorted
+  // alone). Made on first use after a layout; CycleNumber tells which layout.
+  struct TItemReach {
+    std::vector<int> BotUpTo, TopFrom;
+  };
+  std::unordered_map<const TCellBasic*, TItemReach> FItemReach;
+  int FItemReachCycle = -1;
+  // Form controls by where they stand, so that a scroll moves only those it has to: the ones
+  // drawn since the last HideControls, and those hidden since the last parking that may now
+  // have to be parked. Every control placed on the panel and not parked is in one of them.
+  // FParkAllControls: the next parking goes through every control (none was done yet, or the
+  // lists grew past the controls).
+  std::vector<TFormControlObj*> FShownControls, FControlsToPark;
+  bool FParkAllControls = true;
+  // Parks the controls of FControlsToPark that the last paint did not draw.
+  void ParkHiddenControls();
 };
 
 }  // namespace engine

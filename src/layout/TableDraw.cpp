@@ -280,11 +280,19 @@ void ThtmlTable::DrawTable(TCanvas& Canvas, const TRect& ARect, int X, int Y) {
   DrawRows(Canvas, ARect, 0, static_cast<int>(Rows.size()), Y);
 }
 
-// Rows [FirstRow, EndRow), the first at document Y. Rows below the clip are not visited on
-// screen (nothing of them would be painted).
+// Rows [FirstRow, EndRow), the first at document Y. Rows above and below the clip are not
+// visited on screen (nothing of them would be painted).
 void ThtmlTable::DrawRows(TCanvas& Canvas, const TRect& ARect, int FirstRow, int EndRow, int Y) {
   TSectionList& doc = *ParentSectionList;
-  for (int j = std::max(0, FirstRow); j < std::min(EndRow, static_cast<int>(Rows.size())); ++j) {
+  FirstRow = std::max(0, FirstRow);
+  if (!doc.Printing && FirstRow == 0) {
+    // The rows that reach no lower than the clip's top are skipped to, by bisection.
+    int first = 0, last = 0;
+    RowsAtY(Y, ARect.Top + doc.YOff - 1, first, last);
+    FirstRow = first;
+    if (first > 0 && first < static_cast<int>(Rows.size())) Y += FRowTop[first];
+  }
+  for (int j = FirstRow; j < std::min(EndRow, static_cast<int>(Rows.size())); ++j) {
     if (!doc.Printing && Y - doc.YOff >= ARect.Bottom) break;
     Y = Rows[j]->Draw(Canvas, doc, ARect, Widths, DrawX, Y, doc.YOff, CellSpacing, Border > 0, BorderColorLight,
                       BorderColorDark, j);

@@ -317,6 +317,46 @@ void ThtmlTable::PlaceRows(TCanvas& Canvas, int Y, int& Curs) {
     Y = ClampLength(static_cast<std::int64_t>(Y) + Heights[j]);
   }
   HeadOrFoot = (HeaderHeight > 0 || FootHeight > 0) && body;
+  IndexRows();
+}
+
+void ThtmlTable::IndexRows() {
+  FRowTop.clear();
+  FRowReachUpTo.clear();
+  // Short tables are walked whole.
+  constexpr std::size_t BisectFrom = 32;
+  if (Rows.size() < BisectFrom) return;
+  std::vector<int> top(Rows.size()), reach(Rows.size());
+  std::int64_t y = 0, lowest = 0;
+  for (std::size_t j = 0; j < Rows.size(); ++j) {
+    const TCellList& row = *Rows[j];
+    if (row.RowHeight < 0 || row.RowSpanHeight < 0) return;
+    lowest = std::max(lowest, y + row.RowSpanHeight);
+    // NB: painting adds the heights one by one with each sum clamped; past half the clamp
+    // the sums here could differ from that, and the table is walked instead.
+    if (lowest > TableMaxLength / 2) return;
+    top[j] = static_cast<int>(y);
+    reach[j] = static_cast<int>(lowest);
+    y += row.RowHeight;
+  }
+  if (y > TableMaxLength / 2) return;
+  FRowTop = std::move(top);
+  FRowReachUpTo = std::move(reach);
+}
+
+bool ThtmlTable::RowsIndexed(int Top) const {
+  return !FRowTop.empty() && FRowTop.size() == Rows.size() && Top >= -TableMaxLength / 2 && Top <= TableMaxLength / 2;
+}
+
+void ThtmlTable::RowsAtY(int Top, int Y, int& First, int& Last) const {
+  First = 0;
+  Last = static_cast<int>(Rows.size());
+  if (!RowsIndexed(Top)) return;
+  const std::int64_t y = static_cast<std::int64_t>(Y) - Top;
+  // A row before First reaches no lower than Y; one from Last on starts below it.
+  First = static_cast<int>(std::upper_bound(FRowReachUpTo.begin(), FRowReachUpTo.end(), y) - FRowReachUpTo.begin());
+  Last = static_cast<int>(std::upper_bound(FRowTop.begin(), FRowTop.end(), y) - FRowTop.begin());
+  Last = std::max(Last, First);
 }
 
 int ThtmlTable::LayOutAsEmpty(int X, int Y, int& MaxWidth, int& Curs) {
@@ -364,7 +404,11 @@ int ThtmlTable::DrawLogic(TCanvas& Canvas, int X, int Y, int, int, int, int AHei
 template <class Fn>
 static void ForCellsAt(const ThtmlTable& T, int X, int Y, Fn&& fn) {
   if (Y < T.ContentTop || Y >= T.ContentBot || X < T.DrawX || X >= T.DrawX + T.TableWidth) return;
-  for (const auto& row : T.Rows) {
+  // Only the rows near Y, as the table was last painted.
+  int firstRow = 0, endRow = 0;
+  T.RowsAtY(T.DrawY, Y, firstRow, endRow);
+  for (int j = firstRow; j < endRow; ++j) {
+    const auto& row = T.Rows[j];
     // Every cell of a row was painted at the row's Y, and none reaches below its tallest span.
     const TCellObj* first = nullptr;
     for (const auto& c : row->Cells)

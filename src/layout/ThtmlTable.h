@@ -229,6 +229,10 @@ class ThtmlTable : public TSectionBase {
   // The table's line, then "row R" and "cell C x=X y=Y w=W h=H" (the border box at the last
   // layout) with each cell's items beneath.
   void Dump(TLayoutDump& D) const override;
+  // The rows that may hold document Y when the table is painted with its first row at Top:
+  // those before First end at or above Y, those from Last on start below it. All rows when
+  // the last layout left nothing to bisect.
+  void RowsAtY(int Top, int Y, int& First, int& Last) const;
 
  private:
   void ReadAttributes(TAttributeList& Attr, const TDocContext& Context);
@@ -244,6 +248,14 @@ class ThtmlTable : public TSectionBase {
   int LayOutAsEmpty(int X, int Y, int& MaxWidth, int& Curs);
 
   bool FTooDeep = false;  // the last layout found the table nested too deeply
+  // The rows of the last layout relative to the first row's top: where each row starts, and
+  // how far down (row spans included) the rows up to it reach. Empty when a row's height is
+  // negative or the table is too long for them to be exact.
+  std::vector<int> FRowTop, FRowReachUpTo;
+  // Finds FRowTop and FRowReachUpTo after the rows are placed.
+  void IndexRows();
+  // Whether the rows can be found by bisection for a first row at Top (no length is clamped).
+  bool RowsIndexed(int Top) const;
   // The last MinMaxWidth answer and what it was asked for: within one layout cycle the
   // answer holds for the same WIDTH and nesting level. NB: without it every enclosing table
   // asks again for the whole of its content, so that tables nested in tables cost their depth

@@ -1231,35 +1231,57 @@ TColor THTMLViewer::PanelColor() const {
   return doc.Background != clNone ? doc.Background : ResolveColor(FBackground);
 }
 
-QImage TPaintPanel::PaintArea(const QRect& r, qreal dpr) {
-  if (FViewer->DontDraw || FPainting || r.isEmpty()) return QImage();
+bool TPaintPanel::PaintIntoBuffer(const QRect& r, qreal dpr, QRect& Source) {
+  if (FViewer->DontDraw || FPainting || r.isEmpty() || r.left() < 0 || r.top() < 0) return false;
   FPainting = true;
   struct TDone {
     bool& F;
     ~TDone() { F = false; }
   } done{FPainting};
-  QImage buffer(r.size() * dpr, QImage::Format_RGB32);
-  if (buffer.isNull()) throw std::runtime_error("Out of Resources");
-  buffer.setDevicePixelRatio(dpr);
-  QPainter p(&buffer);
-  p.translate(-r.left(), -r.top());
+  // The panel, or more when asked for a rectangle beyond it.
+  const QSize logical(std::max(width(), r.right() + 1), std::max(height(), r.bottom() + 1));
+  const QSize size = logical * dpr;
+  if (FBuffer.size() != size || FBuffer.devicePixelRatio() != dpr) {
+    FBuffer = QImage();  // the old one goes first, so that both are never held at once
+    FBuffer = QImage(size, QImage::Format_RGB32);
+    if (FBuffer.isNull()) throw std::runtime_error("Out of Resources");
+    FBuffer.setDevicePixelRatio(dpr);
+  }
+  Source = QRect(r.topLeft() * dpr, r.size() * dpr);
+  QPainter p(&FBuffer);
   TQtCanvas canvas(p);
   const TRect clip{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  // Only r is shown; the rest of the buffer is painted again before it is shown.
+  if (logical != r.size()) canvas.IntersectClipRect(clip);
   DoBackground(canvas, clip);
   FViewer->HTMLPaint(canvas);
-  p.end();
+  return true;
+}
+
+QImage TPaintPanel::PaintArea(const QRect& r, qreal dpr) {
+  QRect source;
+  if (!PaintIntoBuffer(r, dpr, source)) return QImage();
+  QImage area = FBuffer.copy(source);
+  area.setDevicePixelRatio(dpr);
   // A palette display shows every pixel as the nearest colour of the palette it has realised.
-  if (const auto palette = FViewer->SharedPalette()) buffer = MappedToPalette(buffer, *palette);
-  return buffer;
+  if (const auto palette = FViewer->SharedPalette()) area = MappedToPalette(area, *palette);
+  return area;
 }
 
 void TPaintPanel::paintEvent(QPaintEvent* e) {
   if (FViewer->DontDraw || FPainting) return;
   const QRect r = e->rect();
-  const QImage buffer = PaintArea(r, devicePixelRatioF());
-  if (buffer.isNull()) return;
+  if (FViewer->SharedPalette()) {
+    const QImage area = PaintArea(r, devicePixelRatioF());
+    if (area.isNull()) return;
+    QPainter p(this);
+    p.drawImage(r.topLeft(), area);
+    return;
+  }
+  QRect source;
+  if (!PaintIntoBuffer(r, devicePixelRatioF(), source)) return;
   QPainter p(this);
-  p.drawImage(r.topLeft(), buffer);
+  p.drawImage(QRectF(r), FBuffer, QRectF(source));
 }
 
 unsigned ShiftOf(Qt::KeyboardModifiers m) {

@@ -102,9 +102,9 @@ class EfvLoadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The drawing surface: paints through an off-screen bitmap the size of the invalid rectangle
-// (at the screen's device pixel ratio, so text and lines stay sharp) and hands its mouse
-// events to the viewer.
+// The drawing surface: paints the invalid rectangle through an off-screen bitmap the size of
+// the panel (at the screen's device pixel ratio, so text and lines stay sharp) and hands its
+// mouse events to the viewer.
 class TPaintPanel : public QWidget {
  public:
   TPaintPanel(QWidget* Owner, THTMLViewer* Viewer);
@@ -128,8 +128,15 @@ class TPaintPanel : public QWidget {
  private:
   // The screen background for the clip rectangle r (panel coordinates).
   void DoBackground(TCanvas& Canvas, const TRect& r);
+  // Paints the part r of the panel into FBuffer at its place; false while the viewer does not
+  // draw. Where on FBuffer r lies, in the buffer's pixels, goes to Source.
+  bool PaintIntoBuffer(const QRect& r, qreal dpr, QRect& Source);
   THTMLViewer* FViewer;
   bool FPainting = false;  // a paint is in progress (the off-screen canvas exists)
+  // The off-screen image, the size of the panel at the device pixel ratio, kept from paint
+  // to paint while both hold: a new image for every paint made the first paint after the
+  // layout of a long document pay for the allocator merging what the layout freed.
+  QImage FBuffer;
 };
 
 class THTMLViewer : public QWidget, public TDocumentHost, public TBuilderHost {

@@ -55,7 +55,7 @@ TTableBlock::TTableBlock(TSectionList* Master, TProperties& Prop, TCellBasic* An
       for (PropIndices w : {BorderTopWidth, BorderRightWidth, BorderBottomWidth, BorderLeftWidth})
         MargArrayO.Edit(w) = TPropValue(Table->Border);
       for (PropIndices s : {BorderTopStyle, BorderRightStyle, BorderBottomStyle, BorderLeftStyle})
-        MargArrayO.Edit(s) = TPropValue(static_cast<int>(BorderStyleType::bssOutset));
+        MargArrayO.Edit(s) = static_cast<int>(BorderStyleType::bssOutset);
       BorderStyle = BorderStyleType::bssOutset;
       TableBorder = true;
     }

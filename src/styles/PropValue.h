@@ -59,6 +59,19 @@ class TPropValue {
     }
     return *this;
   }
+  // Set to a number in place (no temporary value to move from).
+  TPropValue& operator=(int i) {
+    Release();
+    FKind = KInt;
+    FData.Int = i;
+    return *this;
+  }
+  TPropValue& operator=(double d) {
+    Release();
+    FKind = KDouble;
+    FData.Double = d;
+    return *this;
+  }
   ~TPropValue() { Release(); }
 
   bool IsEmpty() const { return FKind == KEmpty; }

@@ -385,7 +385,9 @@ TEST(HostileDocument, OneScreenOfALongDocumentPaintsWhatTheWholeDocumentShowsThe
     const std::vector<std::string> expected = TextsIn(whole, y, y + 600, 0);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(TextsIn(screen, 0, 600, y), expected);
-    if (!c.needle.empty()) EXPECT_EQ(TextsPainted(screen, c.needle), 1);
+    if (!c.needle.empty()) {
+      EXPECT_EQ(TextsPainted(screen, c.needle), 1);
+    }
   }
 }
 
